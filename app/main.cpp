@@ -1,0 +1,4 @@
+// Entry point of the settings tool.
+int main() {
+    return 0;
+}
