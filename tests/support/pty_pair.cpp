@@ -1,0 +1,149 @@
+#include "pty_pair.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+void closeIfOpen(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+int remainingMs(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::int64_t>(0, left.count()));
+}
+
+} // namespace
+
+Pty::Pty() {
+    char name[256] = {};
+    if (::openpty(&master_, &device_, name, nullptr, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    devicePath_ = name;
+    // Raw from the start: a canonical line with echo would send the test's bytes back to it.
+    termios tio{};
+    ::tcgetattr(device_, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(device_, TCSANOW, &tio);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(device_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+Pty::~Pty() {
+    closeIfOpen(device_);
+    closeIfOpen(master_);
+}
+
+bool Pty::write(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd pfd{master_, POLLOUT, 0};
+            ::poll(&pfd, 1, 100);
+        } else if (n < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> Pty::read(std::size_t count, std::chrono::milliseconds timeout) {
+    std::vector<std::uint8_t> bytes;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (bytes.size() < count) {
+        pollfd pfd{master_, POLLIN, 0};
+        if (::poll(&pfd, 1, remainingMs(deadline)) <= 0 || (pfd.revents & POLLIN) == 0) {
+            break;
+        }
+        std::uint8_t chunk[512];
+        const ssize_t n = ::read(master_, chunk, std::min(sizeof chunk, count - bytes.size()));
+        if (n <= 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> Pty::drain() {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[512];
+    ssize_t n;
+    while ((n = ::read(master_, chunk, sizeof chunk)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+void Pty::releaseDevice() {
+    closeIfOpen(device_);
+}
+
+void Pty::closeMaster() {
+    closeIfOpen(master_);
+}
+
+PortDirectory::PortDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/comdlg-ports-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+    if (const char* old = std::getenv("COMDLG_PORTS")) {
+        hadPrevious_ = true;
+        previous_ = old;
+    }
+    ::setenv("COMDLG_PORTS", path_.c_str(), 1);
+}
+
+PortDirectory::~PortDirectory() {
+    for (int number : std::vector<int>(numbers_)) {
+        unlink(number);
+    }
+    ::rmdir(path_.c_str());
+    if (hadPrevious_) {
+        ::setenv("COMDLG_PORTS", previous_.c_str(), 1);
+    } else {
+        ::unsetenv("COMDLG_PORTS");
+    }
+}
+
+void PortDirectory::link(int number, const std::string& target) {
+    unlink(number);
+    const std::string name = path_ + "/com" + std::to_string(number);
+    if (::symlink(target.c_str(), name.c_str()) != 0) {
+        throw std::runtime_error("symlink failed: " + name);
+    }
+    numbers_.push_back(number);
+}
+
+void PortDirectory::unlink(int number) {
+    const auto it = std::find(numbers_.begin(), numbers_.end(), number);
+    if (it == numbers_.end()) {
+        return;
+    }
+    numbers_.erase(it);
+    ::unlink((path_ + "/com" + std::to_string(number)).c_str());
+}
+
+} // namespace testsupport

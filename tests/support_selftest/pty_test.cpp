@@ -1,0 +1,59 @@
+#include "pty_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::PortDirectory;
+using testsupport::Pty;
+
+TEST(Pty, BytesCrossInBothDirectionsUnchanged) {
+    Pty pty;
+    const int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(device, 0);
+    // Bytes a canonical line would act on: CR, LF, ^C, ^D, DEL and 8-bit values.
+    const std::vector<std::uint8_t> bytes = {0xA5, 0x5A, 0x0D, 0x0A, 0x03, 0x04, 0x7F, 0xFF};
+    ASSERT_EQ(::write(device, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    EXPECT_EQ(pty.read(bytes.size(), 2s), bytes);
+
+    ASSERT_TRUE(pty.write(bytes));
+    std::vector<std::uint8_t> got(bytes.size());
+    std::size_t n = 0;
+    for (int tries = 0; n < got.size() && tries < 100; ++tries) {
+        const ssize_t r = ::read(device, got.data() + n, got.size() - n);
+        if (r > 0) {
+            n += static_cast<std::size_t>(r);
+        }
+    }
+    EXPECT_EQ(got, bytes);
+    EXPECT_TRUE(pty.drain().empty()); // nothing echoed back
+    ::close(device);
+}
+
+TEST(PortDirectory, NamesLinksAndRestoresTheEnvironment) {
+    ::setenv("COMDLG_PORTS", "/previous", 1);
+    std::string path;
+    {
+        PortDirectory ports;
+        path = ports.path();
+        EXPECT_EQ(std::string(std::getenv("COMDLG_PORTS")), path);
+        ports.link(3, "/dev/null");
+        EXPECT_EQ(std::filesystem::read_symlink(path + "/com3"), "/dev/null");
+        ports.link(3, "/dev/zero");
+        EXPECT_EQ(std::filesystem::read_symlink(path + "/com3"), "/dev/zero");
+        ports.unlink(3);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + "/com3")));
+        ports.link(300, "/dev/null");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(std::string(std::getenv("COMDLG_PORTS")), "/previous");
+    ::unsetenv("COMDLG_PORTS");
+}
+
+} // namespace
