@@ -22,4 +22,8 @@ using LRESULT = std::intptr_t;
 struct HWND__;
 using HWND = HWND__*;
 
+// The handle of the running program's module, as the window system hands it out.
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+
 inline constexpr UINT WM_USER = 0x0400;
