@@ -1,0 +1,61 @@
+#include "afxres.h"
+#include "resources_qt.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// The tables fill while the program loads, before main(); they are made on first use.
+std::map<UINT, const DialogTemplate*>& DialogTemplates() {
+    static std::map<UINT, const DialogTemplate*> templates;
+    return templates;
+}
+
+std::map<UINT, const char*>& Strings() {
+    static std::map<UINT, const char*> strings;
+    return strings;
+}
+
+} // namespace
+
+void AfxRegisterDialogTemplate(UINT id, const DialogTemplate* dialog) {
+    DialogTemplates()[id] = dialog;
+}
+
+const DialogTemplate* AfxFindDialogTemplate(UINT id) {
+    const auto it = DialogTemplates().find(id);
+    return it != DialogTemplates().end() ? it->second : nullptr;
+}
+
+void AfxRegisterStrings(std::span<const StringResource> strings) {
+    for (const StringResource& entry : strings) {
+        Strings()[entry.id] = entry.text;
+    }
+}
+
+const char* AfxLoadString(UINT id) {
+    const auto it = Strings().find(id);
+    return it != Strings().end() ? it->second : nullptr;
+}
+
+namespace mfcqt {
+
+QPixmap LoadBitmapResource(UINT id) {
+    return QPixmap(QStringLiteral(":/res/bitmap/%1.png").arg(id));
+}
+
+HICON LoadIconResource(UINT id) {
+    // Icons are shared and never destroyed: each is loaded once.
+    static std::map<UINT, std::unique_ptr<HICON__>> icons;
+    auto it = icons.find(id);
+    if (it == icons.end()) {
+        QImage image(QStringLiteral(":/res/icon/%1.png").arg(id));
+        it = icons.emplace(id, image.isNull() ? nullptr : new HICON__{image}).first;
+    }
+    return it->second.get();
+}
+
+} // namespace mfcqt

@@ -1,0 +1,50 @@
+// Running and driving the layer's dialogs in tests: the Qt application, message boxes
+// answered in place of the user, and a dialog's modal run around a test's steps.
+#pragma once
+
+#include "afxqt.h"
+#include "afxtesting.h"
+#include "afxwin.h"
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+namespace testsupport {
+
+// The process's Qt application, made on first use (run tests with QT_QPA_PLATFORM=offscreen).
+QApplication& TestApplication();
+
+// Answers every message box with IDOK while it lives, and records each.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    const std::vector<MessageBoxCall>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<MessageBoxCall> calls_;
+};
+
+// The end code that RunModal gives a dialog that the steps left running.
+inline constexpr INT_PTR kEndedByTest = 4242;
+
+// Runs the dialog modally; `steps` runs inside the modal run once the dialog is up and active,
+// with the dialog's handle. A dialog the steps did not end is then ended with kEndedByTest. Returns
+// what DoModal returned.
+INT_PTR RunModal(CDialog& dialog, const std::function<void(HWND)>& steps);
+
+// The widget of control `id` of the dialog.
+QWidget* ControlWidget(HWND dialog, int id);
+// Dispatches messages until `done` holds or `timeout` passes; whether it held.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+} // namespace testsupport
