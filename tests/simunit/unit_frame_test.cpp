@@ -16,7 +16,7 @@ using testsupport::buildUnitFrame;
 using testsupport::ParsedRun;
 using testsupport::UnitFrameParser;
 
-TEST(UnitFrameBuilder, GivesTheCatalogueBytes) {
+TEST(UnitFrameBuilder, GivesTheKnownFrameBytes) {
     EXPECT_EQ(buildUnitFrame(0x86, {}), (Bytes{0xA5, 0x5A, 0x04, 0x86, 0x8A, 0xAA}));
     EXPECT_EQ(buildUnitFrame(0xFA, Bytes{0x9C}), (Bytes{0xA5, 0x5A, 0x05, 0xFA, 0x9C, 0x9B, 0xAA}));
     EXPECT_EQ(buildUnitFrame(0x71, Bytes{0x00, 0x00, 0x03, 0xE8}),
