@@ -1,5 +1,0 @@
-add_test([=[Pty.BytesCrossInBothDirectionsUnchanged]=]  /work/main/build/plain/tests/support_selftest/support_tests [==[--gtest_filter=Pty.BytesCrossInBothDirectionsUnchanged]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[Pty.BytesCrossInBothDirectionsUnchanged]=]  PROPERTIES WORKING_DIRECTORY /work/main/build/plain/tests/support_selftest SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==] TIMEOUT 300 LABELS tsan)
-add_test([=[PortDirectory.NamesLinksAndRestoresTheEnvironment]=]  /work/main/build/plain/tests/support_selftest/support_tests [==[--gtest_filter=PortDirectory.NamesLinksAndRestoresTheEnvironment]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[PortDirectory.NamesLinksAndRestoresTheEnvironment]=]  PROPERTIES WORKING_DIRECTORY /work/main/build/plain/tests/support_selftest SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==] TIMEOUT 300 LABELS tsan)
-set(  support_tests_TESTS Pty.BytesCrossInBothDirectionsUnchanged PortDirectory.NamesLinksAndRestoresTheEnvironment)
