@@ -1,0 +1,64 @@
+// Line settings through the kernel's own termios2, the interface that takes any baud rate
+// (56000 and 14400 have no standard code). Its header clashes with the C library's termios,
+// so this file keeps to the kernel's.
+#include "comm.h"
+#include "detail/comm_port.h"
+
+#include <asm/termbits.h>
+#include <cerrno>
+#include <sys/ioctl.h>
+
+using namespace win32_detail;
+
+namespace {
+
+// The one line this layer sets up: 8 data bits, no parity, one stop bit, no flow control,
+// DTR and RTS off.
+bool asksForPlainLine(const DCB& settings) {
+    return settings.BaudRate != 0 && settings.ByteSize == 8 && settings.Parity == NOPARITY &&
+           settings.StopBits == ONESTOPBIT && !settings.fParity && !settings.fOutxCtsFlow &&
+           !settings.fOutxDsrFlow && settings.fDtrControl == DTR_CONTROL_DISABLE &&
+           !settings.fDsrSensitivity && !settings.fOutX && !settings.fInX && !settings.fErrorChar &&
+           !settings.fNull && settings.fRtsControl == RTS_CONTROL_DISABLE;
+}
+
+void makeRawLine(termios2& line, DWORD baudRate) {
+    line.c_iflag &= ~(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL |
+                      IUCLC | IXON | IXANY | IXOFF | IMAXBEL);
+    line.c_oflag &= ~OPOST;
+    line.c_lflag &= ~(ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN);
+    line.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | CIBAUD);
+    // The input rate code left at 0 means "as the output rate".
+    line.c_cflag |= CS8 | CREAD | CLOCAL | BOTHER;
+    line.c_ospeed = baudRate;
+    line.c_ispeed = baudRate;
+    line.c_cc[VMIN] = 1;
+    line.c_cc[VTIME] = 0;
+}
+
+} // namespace
+
+BOOL SetCommState(HANDLE port, const DCB* settings) {
+    const auto target = FindObject<CommPort>(port);
+    if (!target) {
+        return FALSE;
+    }
+    if (settings == nullptr || !asksForPlainLine(*settings)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    termios2 line{};
+    if (::ioctl(target->fd(), TCGETS2, &line) != 0) {
+        SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    makeRawLine(line, settings->BaudRate);
+    if (::ioctl(target->fd(), TCSETS2, &line) != 0) {
+        SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    // A pseudo-terminal has no modem lines, and says so; there is nothing to lower then.
+    int modemLines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(target->fd(), TIOCMBIC, &modemLines);
+    return TRUE;
+}

@@ -1,0 +1,73 @@
+#include "comm.h"
+#include "detail/comm_port.h"
+#include "detail/port_names.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace win32_detail;
+
+namespace {
+
+// Opens the terminal at `path` for this opener alone; -1 with the last error set otherwise.
+int openTerminal(const std::string& path) {
+    // Only a character device is opened at all: opening a FIFO or a file has effects of its own.
+    struct stat node {};
+    if (::stat(path.c_str(), &node) != 0) {
+        SetLastErrorFromErrno(errno);
+        return -1;
+    }
+    if (!S_ISCHR(node.st_mode)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastErrorFromErrno(errno);
+        return -1;
+    }
+    if (!::isatty(fd)) {
+        ::close(fd);
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+HANDLE CreateFileA(LPCSTR name, DWORD, DWORD shareMode, LPSECURITY_ATTRIBUTES attributes,
+                   DWORD creation, DWORD, HANDLE templateFile) {
+    if (shareMode != 0 || attributes != nullptr || creation != OPEN_EXISTING ||
+        templateFile != nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    const std::string device = DevicePathForPort(PortNumberFromName(name));
+    if (device.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    const int fd = openTerminal(device);
+    if (fd < 0) {
+        return INVALID_HANDLE_VALUE;
+    }
+    // Keeps out openers that don't take the lock; the lock keeps out privileged ones too.
+    const bool exclusive = ::ioctl(fd, TIOCEXCL) == 0;
+    const auto port = std::make_shared<CommPort>(fd, exclusive);
+    if (!port->startEvents()) {
+        SetLastErrorFromErrno(errno);
+        return INVALID_HANDLE_VALUE;
+    }
+    return AddHandle(port);
+}

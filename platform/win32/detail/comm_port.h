@@ -1,0 +1,82 @@
+// An open serial port: its terminal descriptor and the state of its event wait.
+#pragma once
+
+#include "comm.h"
+#include "detail/handle_table.h"
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace win32_detail {
+
+// Events are watched with an edge-triggered epoll set holding the terminal and an eventfd:
+// each arrival of bytes wakes a wait once, however long the bytes then stay unread, and a
+// line that hangs up wakes it once and never again. The eventfd wakes a wait when the mask
+// changes, the handle is closed or a stop is asked for.
+class CommPort final : public KernelObject {
+public:
+    // Takes the open, locked terminal; `exclusive` when this opener set its exclusive mode.
+    CommPort(int fd, bool exclusive);
+    ~CommPort() override;
+    CommPort(const CommPort&) = delete;
+    CommPort& operator=(const CommPort&) = delete;
+
+    // Sets up the event wait; false (errno set) when the system has no room for it.
+    bool startEvents();
+    void closed() override;
+
+    int fd() const { return fd_; }
+    COMMTIMEOUTS timeouts();
+    void setTimeouts(const COMMTIMEOUTS& timeouts);
+
+    BOOL clearErrors(DWORD* errors, COMSTAT* status);
+    void markLineError(DWORD errors);
+
+    BOOL setMask(DWORD mask);
+    BOOL startWait(DWORD* eventMask, OVERLAPPED* overlapped);
+    BOOL finishWait(OVERLAPPED* overlapped, bool block);
+    bool waitForWaitsStarted(unsigned count, std::chrono::milliseconds timeout);
+
+private:
+    // The driver's error counters: frame, parity, overrun, break, buffer overrun.
+    using Counters = std::array<int, 5>;
+
+    struct PendingWait {
+        OVERLAPPED* overlapped = nullptr;
+        DWORD* eventMask = nullptr;
+        std::uint64_t maskGeneration = 0;
+    };
+
+    void gatherEvents(bool block);
+    void recordEvent(std::uint32_t source, std::uint32_t events);
+    DWORD takeEvents();
+    void completeWait(DWORD events);
+    void abortWait();
+    void wakeWaiter();
+    bool readCounters(Counters& counters) const;
+    bool countersMoved() const;
+    DWORD takeCounterErrors();
+
+    const int fd_;
+    const bool exclusive_;
+    int epoll_ = -1;
+    int wake_ = -1;
+
+    std::mutex mutex_;
+    std::condition_variable waitStarted_;
+    COMMTIMEOUTS timeouts_{MAXDWORD, 0, 0, 0, 0};
+    DWORD mask_ = 0;
+    std::uint64_t maskGeneration_ = 0;
+    DWORD occurred_ = 0;
+    DWORD pendingErrors_ = 0;
+    bool hasCounters_ = false;
+    Counters counters_{};
+    bool closed_ = false;
+    PendingWait wait_;
+    unsigned waitsStarted_ = 0;
+};
+
+} // namespace win32_detail

@@ -1,0 +1,41 @@
+// Hooks for tests only: conditions that a pseudo-terminal or a healthy system can't bring about
+// on demand, and views of what the layer did. The tool's own code never includes this.
+#pragma once
+
+#include "comm.h"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace win32_testing {
+
+// Makes the line errors `errors` (CE_ flags) pending on the port, as a faulty line would, and
+// wakes its event wait with EV_ERR. False when the handle is not a port.
+bool MarkLineError(HANDLE port, DWORD errors);
+
+// Waits until `count` WaitCommEvent calls have started on the port since it was opened; false
+// when the time-out came first.
+bool WaitForCommWaits(HANDLE port, unsigned count, std::chrono::milliseconds timeout);
+
+// Adds `offset` to every later GetTickCount, so a test can bring the count up to its wrap.
+void SetTickCountOffset(DWORD offset);
+
+// Makes the next CreateThread fail as if the system had no room for another thread.
+void FailNextThreadCreation();
+
+// How many times TerminateThread has had to stop a thread that had not ended by itself.
+unsigned ForcedThreadStops();
+
+// The CPU time that the running thread has used so far; zero once it is gone.
+std::chrono::nanoseconds ThreadCpuTime(HANDLE thread);
+
+// How many handles are open in the process.
+std::size_t OpenHandleCount();
+
+// The serial devices present under `root` (holding dev/ and sys/class/tty/), in the order of
+// their port numbers, as the mapping of names without COMDLG_PORTS numbers them.
+std::vector<std::string> ScanSerialDevices(const std::string& root);
+
+} // namespace win32_testing

@@ -1,0 +1,206 @@
+// Reading and writing through _asyn_com on a pseudo-terminal.
+#include "asyn_com.h"
+#include "serial_fixture.h"
+#include "win32_testing.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+namespace serialtest {
+namespace {
+
+TEST(AsynComObject, StartsClosedWithItsDefaultsAndTwoEventsOnly) {
+    const std::size_t handles = win32_testing::OpenHandleCount();
+    {
+        _asyn_com com;
+        EXPECT_EQ(com.port_handle, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(com.line_settings.DCBlength, 28u);
+        DCB zeroed{};
+        zeroed.DCBlength = sizeof(DCB);
+        EXPECT_EQ(std::memcmp(&com.line_settings, &zeroed, sizeof(DCB)), 0);
+        EXPECT_EQ(com.in_queue_size, 8192u);
+        EXPECT_EQ(com.out_queue_size, 8192u);
+        EXPECT_EQ(com.timeouts.ReadIntervalTimeout, MAXDWORD);
+        EXPECT_EQ(com.timeouts.ReadTotalTimeoutMultiplier, 0u);
+        EXPECT_EQ(com.timeouts.ReadTotalTimeoutConstant, 0u);
+        EXPECT_EQ(com.timeouts.WriteTotalTimeoutMultiplier, 0u);
+        EXPECT_EQ(com.timeouts.WriteTotalTimeoutConstant, 5000u);
+        for (const OVERLAPPED* block : {&com.read_overlapped, &com.write_overlapped}) {
+            EXPECT_EQ(block->Offset, 0u);
+            EXPECT_EQ(block->OffsetHigh, 0u);
+            EXPECT_EQ(WaitForSingleObject(block->hEvent, 0), WAIT_TIMEOUT) << "not signalled";
+        }
+        EXPECT_EQ(win32_testing::OpenHandleCount(), handles + 2);
+    }
+    EXPECT_EQ(win32_testing::OpenHandleCount(), handles);
+}
+
+class PortIo : public SerialTest {
+protected:
+    void SetUp() override {
+        SerialTest::SetUp();
+        com.emplace();
+    }
+    void TearDown() override {
+        com.reset();
+        SerialTest::TearDown();
+    }
+
+    bool openPort() {
+        com->line_settings.BaudRate = 115200;
+        com->line_settings.ByteSize = 8;
+        com->line_settings.Parity = NOPARITY;
+        com->line_settings.StopBits = ONESTOPBIT;
+        com->port_number = kPort;
+        return com->open();
+    }
+
+    // Sends the bytes from the far end and waits until they all wait in the input queue.
+    ::testing::AssertionResult arrive(const std::vector<std::uint8_t>& bytes) {
+        if (!pty.write(bytes)) {
+            return ::testing::AssertionFailure() << "the far end could not write";
+        }
+        if (!waitForInput(com->port_handle, static_cast<DWORD>(bytes.size()))) {
+            return ::testing::AssertionFailure() << "the bytes did not arrive";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    DWORD waiting() {
+        DWORD errors = 0;
+        COMSTAT status{};
+        EXPECT_TRUE(ClearCommError(com->port_handle, &errors, &status));
+        return status.cbInQue;
+    }
+
+    std::optional<_asyn_com> com;
+};
+
+// --- Reads -------------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    std::size_t waiting;
+    int length;
+    int expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.waiting << " bytes waiting, length " << c.length;
+}
+
+class PortRead : public PortIo, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(PortRead, TakesAtMostLengthLessOneAndLeavesTheRestInOrder) {
+    const ReadCase& c = GetParam();
+    ASSERT_TRUE(openPort());
+    const auto sent = byteRun(c.waiting, 1);
+    if (!sent.empty()) {
+        ASSERT_TRUE(arrive(sent));
+    }
+    // One guard byte past the given length.
+    std::vector<BYTE> buffer(c.length + 1, 0xEE);
+    ASSERT_EQ(com->read(buffer.data(), c.length), c.expected);
+    EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + c.expected, buffer.begin()));
+    EXPECT_EQ(buffer[c.expected], 0) << "a zero byte follows what was read";
+    EXPECT_EQ(buffer[c.length], 0xEE) << "nothing past the length";
+
+    const std::size_t left = c.waiting - c.expected;
+    EXPECT_EQ(waiting(), left);
+    if (left > 0) {
+        std::vector<BYTE> rest(512);
+        ASSERT_EQ(com->read(rest.data(), static_cast<int>(rest.size())), static_cast<int>(left));
+        EXPECT_TRUE(std::equal(sent.begin() + c.expected, sent.end(), rest.begin()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortRead,
+                         ::testing::Values(ReadCase{"NothingWaiting", 0, 256, 0},
+                                           ReadCase{"FewerThanTheBufferHolds", 10, 256, 10},
+                                           ReadCase{"JustWhatTheBufferHolds", 255, 256, 255},
+                                           ReadCase{"MoreThanTheBufferHolds", 300, 256, 255},
+                                           ReadCase{"LengthOne", 5, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PortIo, APendingLineErrorThrowsTheWaitingInputAwayAndLaterBytesAreRead) {
+    ASSERT_TRUE(openPort());
+    ASSERT_TRUE(arrive(byteRun(20)));
+    ASSERT_TRUE(win32_testing::MarkLineError(com->port_handle, CE_FRAME));
+
+    std::array<BYTE, 256> buffer;
+    buffer.fill(0xEE);
+    EXPECT_EQ(com->read(buffer.data(), 256), 0);
+    EXPECT_EQ(buffer[0], 0);
+    EXPECT_EQ(waiting(), 0u) << "the input came with the error and is gone";
+
+    ASSERT_TRUE(arrive({'a', 'b', 'c'}));
+    EXPECT_EQ(com->read(buffer.data(), 256), 3);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()), "abc");
+}
+
+TEST_F(PortIo, ReadOnAClosedPortLeavesTheBufferAlone) {
+    std::array<BYTE, 8> buffer;
+    buffer.fill(0xEE);
+    EXPECT_EQ(com->read(buffer.data(), 8), 0);
+    ASSERT_TRUE(openPort());
+    com->close();
+    EXPECT_EQ(com->read(buffer.data(), 8), 0);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](BYTE b) { return b == 0xEE; }));
+}
+
+TEST_F(PortIo, ReadAfterTheFarEndHungUpGivesNothing) {
+    ASSERT_TRUE(openPort());
+    unplug();
+    std::array<BYTE, 16> buffer;
+    buffer.fill(0xEE);
+    EXPECT_EQ(com->read(buffer.data(), 16), 0);
+    EXPECT_EQ(buffer[0], 0);
+    com->write("x", 1); // goes nowhere, and says nothing
+}
+
+// --- Writes ------------------------------------------------------------------------------
+
+TEST_F(PortIo, WriteOnAClosedPortSendsNothing) {
+    com->write("never", 5);
+    ASSERT_TRUE(openPort());
+    com->close();
+    com->write("nor this", 8);
+    EXPECT_TRUE(pty.read(1, 100ms).empty());
+}
+
+TEST_F(PortIo, FramesWrittenBackToBackArriveWholeAndInOrder) {
+    ASSERT_TRUE(openPort());
+    // One transmit buffer, refilled as soon as write returns, as the dialog does.
+    std::array<BYTE, 7> frame{};
+    std::vector<std::uint8_t> expected;
+    for (int i = 0; i < 200; ++i) {
+        frame = {0xA5,
+                 0x5A,
+                 0x04,
+                 static_cast<BYTE>(i),
+                 static_cast<BYTE>(i >> 8),
+                 static_cast<BYTE>(0xFF - i),
+                 0xAA};
+        com->write(frame.data(), static_cast<DWORD>(frame.size()));
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+    EXPECT_EQ(pty.read(expected.size(), 5s), expected);
+}
+
+TEST_F(PortIo, AWriteTheLineCannotTakeEndsAtTheWriteTimeOut) {
+    com->timeouts.WriteTotalTimeoutConstant = 300;
+    ASSERT_TRUE(openPort());
+    // Nobody reads the far end: the line fills up and the rest waits for the time-out.
+    const std::vector<BYTE> flood(1 << 20, 0x55);
+    const auto start = std::chrono::steady_clock::now();
+    com->write(flood.data(), static_cast<DWORD>(flood.size()));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    const auto taken = pty.drain();
+    EXPECT_FALSE(taken.empty());
+    EXPECT_LT(taken.size(), flood.size());
+}
+
+} // namespace
+} // namespace serialtest

@@ -1,0 +1,280 @@
+// Opening and closing ports: which names open which devices, what may not be opened, and
+// that reopening and closing leave nothing behind.
+#include "serial_fixture.h"
+#include "thread_com.h"
+#include "win32_testing.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace serialtest {
+namespace {
+
+void setLine(_base_com& com, int number) {
+    com.line_settings.BaudRate = 19200;
+    com.line_settings.ByteSize = 8;
+    com.line_settings.Parity = NOPARITY;
+    com.line_settings.StopBits = ONESTOPBIT;
+    com.port_number = number;
+}
+
+HANDLE probe(const char* name) {
+    return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// --- Names -------------------------------------------------------------------------------
+
+struct NameCase {
+    const char* name;
+    bool opens;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.name));
+}
+
+class PortName : public SerialTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(PortName, OnlyComAndTheLinkedNumberOpen) {
+    const HANDLE port = probe(GetParam().name);
+    EXPECT_EQ(port != INVALID_HANDLE_VALUE, GetParam().opens);
+    if (port != INVALID_HANDLE_VALUE) {
+        EXPECT_TRUE(CloseHandle(port));
+    } else {
+        EXPECT_NE(GetLastError(), ERROR_SUCCESS);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PortName,
+                         ::testing::Values(NameCase{"COM7", true}, NameCase{"COM8", false},
+                                           NameCase{"com7", false}, NameCase{"COM07", false},
+                                           NameCase{"COM 7", false}, NameCase{"COM7\r\n", false},
+                                           NameCase{"COM7x", false}, NameCase{"COM-7", false},
+                                           NameCase{"COM0", false}, NameCase{"COM", false},
+                                           NameCase{"\\\\.\\COM7", false}, NameCase{"", false},
+                                           NameCase{"COM1234567890", false}),
+                         [](const auto& info) { return "Name" + std::to_string(info.index); });
+
+TEST_F(SerialTest, ANullNameOpensNothing) {
+    EXPECT_EQ(probe(nullptr), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(SerialTest, TheProbeOfEveryNumberFindsExactlyTheLinkedPort) {
+    ports.link(200, pty.devicePath() + ".missing");
+    std::vector<int> found;
+    for (int number = 1; number <= 256; ++number) {
+        const std::string name = "COM" + std::to_string(number);
+        const HANDLE port = probe(name.c_str());
+        if (port != INVALID_HANDLE_VALUE) {
+            found.push_back(number);
+            CloseHandle(port);
+        }
+    }
+    EXPECT_EQ(found, std::vector<int>{kPort});
+}
+
+// --- Ports that do not open --------------------------------------------------------------
+
+// Makes COM<kFailing> unopenable in one way; what it returns is held until the open was tried.
+using Obstacle = std::function<std::shared_ptr<void>(SerialTest& test)>;
+
+constexpr int kFailing = 9;
+
+struct OpenFailureCase {
+    const char* name;
+    Obstacle obstacle;
+};
+
+void PrintTo(const OpenFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PortOpenFailure : public SerialTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(PortOpenFailure, LeavesTheObjectClosedWithNoThread) {
+    const auto held = GetParam().obstacle(*this);
+    _thread_com com;
+    setLine(com, kFailing);
+    EXPECT_FALSE(com.open());
+    EXPECT_EQ(com.port_handle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(com.watch_thread_handle, nullptr);
+    com.close();
+}
+
+std::string makeFile(const testsupport::PortDirectory& ports, const char* name) {
+    const std::string path = ports.path() + "/" + name;
+    std::ofstream(path) << "not a port";
+    return path;
+}
+
+const OpenFailureCase kOpenFailures[] = {
+    {"NoDeviceForTheNumber", [](SerialTest&) { return std::shared_ptr<void>(); }},
+    {"HeldByAnotherPortObject",
+     [](SerialTest& test) {
+         test.ports.link(kFailing, test.pty.devicePath());
+         auto holder = std::make_shared<_asyn_com>();
+         setLine(*holder, kFailing);
+         EXPECT_TRUE(holder->open());
+         return std::shared_ptr<void>(holder);
+     }},
+    {"HeldByAnotherProgram",
+     [](SerialTest& test) {
+         test.ports.link(kFailing, test.pty.devicePath());
+         const int fd = ::open(test.pty.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+         EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+         return std::shared_ptr<void>(nullptr, [fd](void*) { ::close(fd); });
+     }},
+    {"LinkToACharacterDeviceThatIsNoTerminal",
+     [](SerialTest& test) {
+         test.ports.link(kFailing, "/dev/null");
+         return std::shared_ptr<void>();
+     }},
+    {"LinkToAPlainFile",
+     [](SerialTest& test) {
+         const std::string path = makeFile(test.ports, "plain");
+         test.ports.link(kFailing, path);
+         return std::shared_ptr<void>(nullptr, [path](void*) { std::filesystem::remove(path); });
+     }},
+    {"LinkToADirectory",
+     [](SerialTest& test) {
+         test.ports.link(kFailing, test.ports.path());
+         return std::shared_ptr<void>();
+     }},
+    {"DanglingLink",
+     [](SerialTest& test) {
+         test.ports.link(kFailing, test.ports.path() + "/nothing");
+         return std::shared_ptr<void>();
+     }},
+    {"UnpluggedAdapter",
+     [](SerialTest& test) {
+         test.ports.link(kFailing, test.pty.devicePath());
+         test.unplug();
+         return std::shared_ptr<void>();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortOpenFailure, ::testing::ValuesIn(kOpenFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Open, close, reopen -----------------------------------------------------------------
+
+TEST_F(SerialTest, OpenGivesAPortThatAnotherOpenCannotHaveUntilClosed) {
+    _asyn_com com;
+    setLine(com, kPort);
+    ASSERT_TRUE(com.open());
+    EXPECT_NE(com.port_handle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(probe("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+
+    com.close();
+    EXPECT_EQ(com.port_handle, INVALID_HANDLE_VALUE);
+    const HANDLE again = probe("COM7");
+    EXPECT_NE(again, INVALID_HANDLE_VALUE);
+    CloseHandle(again);
+}
+
+TEST_F(SerialTest, ReopenClosesTheOldHandleFirst) {
+    _asyn_com com;
+    setLine(com, kPort);
+    ASSERT_TRUE(com.open());
+    const HANDLE first = com.port_handle;
+    ASSERT_TRUE(com.open());
+    EXPECT_NE(com.port_handle, first);
+    EXPECT_FALSE(CloseHandle(first)) << "the first handle should be closed already";
+
+    ASSERT_TRUE(pty.write(byteRun(3)));
+    ASSERT_TRUE(waitForInput(com.port_handle, 3));
+    char buffer[16];
+    EXPECT_EQ(com.read(buffer, sizeof buffer), 3);
+}
+
+TEST_F(SerialTest, CloseTwiceAndCloseOfANeverOpenedObjectDoNothing) {
+    _thread_com never;
+    never.close();
+    EXPECT_EQ(never.port_handle, INVALID_HANDLE_VALUE);
+
+    _thread_com com;
+    setLine(com, kPort);
+    ASSERT_TRUE(com.open());
+    com.close();
+    com.close();
+    EXPECT_EQ(com.port_handle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(com.watch_thread_handle, nullptr);
+}
+
+TEST_F(SerialTest, TheSameObjectOpensAgainAfterClose) {
+    _thread_com com;
+    setLine(com, kPort);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(com.open()) << "round " << round;
+        com.close();
+    }
+}
+
+// --- The device scan used without COMDLG_PORTS -------------------------------------------
+
+class DeviceTree {
+public:
+    DeviceTree() {
+        std::string pattern = std::filesystem::temp_directory_path() / "comdlg-root-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        root_ = pattern;
+        std::filesystem::create_directories(root_ / "dev");
+        std::filesystem::create_directories(root_ / "sys/class/tty");
+    }
+    ~DeviceTree() { std::filesystem::remove_all(root_); }
+
+    // A device node stand-in; `portType` is what the driver reports through sysfs, if anything.
+    void add(const std::string& name, std::optional<int> portType = std::nullopt) {
+        std::ofstream(root_ / "dev" / name).put('\0');
+        if (portType) {
+            std::filesystem::create_directories(root_ / "sys/class/tty" / name);
+            std::ofstream(root_ / "sys/class/tty" / name / "type") << *portType << "\n";
+        }
+    }
+    std::string root() const { return root_.string(); }
+    std::string dev(const std::string& name) const { return (root_ / "dev" / name).string(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+TEST(SerialDeviceScan, NumbersThePresentDevicesByFamilyThenIndex) {
+    DeviceTree tree;
+    for (const char* other :
+         {"console", "tty5", "ttyS", "ttySAC0", "ttyUSBx", "ttyprintk", "ptmx", "rfcomm"}) {
+        tree.add(other);
+    }
+    tree.add("rfcomm3");
+    tree.add("ttyAMA1");
+    tree.add("ttyACM0");
+    tree.add("ttyUSB10");
+    tree.add("ttyUSB2");
+    tree.add("ttyS10", 4);
+    tree.add("ttyS2");    // the driver says nothing: counted
+    tree.add("ttyS1", 0); // no UART behind it: left out
+    tree.add("ttyS0", 4);
+
+    const std::vector<std::string> expected = {
+        tree.dev("ttyS0"),    tree.dev("ttyS2"),   tree.dev("ttyS10"),  tree.dev("ttyUSB2"),
+        tree.dev("ttyUSB10"), tree.dev("ttyACM0"), tree.dev("ttyAMA1"), tree.dev("rfcomm3"),
+    };
+    EXPECT_EQ(win32_testing::ScanSerialDevices(tree.root()), expected);
+}
+
+TEST(SerialDeviceScan, AnEmptyOrMissingTreeHasNoDevices) {
+    DeviceTree tree;
+    EXPECT_TRUE(win32_testing::ScanSerialDevices(tree.root()).empty());
+    EXPECT_TRUE(win32_testing::ScanSerialDevices(tree.root() + "/absent").empty());
+}
+
+} // namespace
+} // namespace serialtest

@@ -1,0 +1,82 @@
+#include "serial_fixture.h"
+
+#include "win32_testing.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace serialtest {
+
+namespace {
+
+std::size_t entriesIn(const char* directory) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+Resources Resources::now() {
+    return {entriesIn("/proc/self/fd"), entriesIn("/proc/self/task"),
+            win32_testing::OpenHandleCount()};
+}
+
+Resources settledResources(const Resources& expected, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    Resources current = Resources::now();
+    while (current.threads != expected.threads && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+        current = Resources::now();
+    }
+    return current;
+}
+
+std::vector<std::uint8_t> byteRun(std::size_t count, std::uint8_t first) {
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(first + i);
+    }
+    return bytes;
+}
+
+bool waitForInput(HANDLE port, DWORD count, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        DWORD errors = 0;
+        COMSTAT status{};
+        if (ClearCommError(port, &errors, &status) && status.cbInQue >= count) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+SerialTest::SerialTest() {
+    ports.link(kPort, pty.devicePath());
+}
+
+void SerialTest::SetUp() {
+    // Sanitizer runtimes start a helper thread with the first thread the process makes.
+    std::thread([] {}).join();
+    before_ = settledResources(Resources::now());
+}
+
+void SerialTest::unplug() {
+    pty.closeMaster();
+    --before_.descriptors;
+}
+
+void SerialTest::TearDown() {
+    const Resources after = settledResources(before_);
+    EXPECT_EQ(after.descriptors, before_.descriptors) << "descriptors leaked";
+    EXPECT_EQ(after.threads, before_.threads) << "threads left running";
+    EXPECT_EQ(after.handles, before_.handles) << "handles left open";
+}
+
+} // namespace serialtest

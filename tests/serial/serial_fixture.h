@@ -1,0 +1,66 @@
+// What the serial tests share: a pseudo-terminal mapped in as a COM port, a message queue in
+// place of the window system, and a check that a test leaves no descriptor, thread or handle
+// behind.
+#pragma once
+
+#include "message_queue.h"
+#include "pty_pair.h"
+#include "win32.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace serialtest {
+
+using namespace std::chrono_literals;
+
+// Open descriptors, threads and handles of the process at one moment.
+struct Resources {
+    std::size_t descriptors;
+    std::size_t threads;
+    std::size_t handles;
+
+    static Resources now();
+    bool operator==(const Resources&) const = default;
+};
+
+// Resources::now() once the threads have come down to `expected`'s count (a joined thread
+// leaves the process's task list a moment after the join), or after `timeout`.
+Resources settledResources(const Resources& expected, std::chrono::milliseconds timeout = 5s);
+
+// `count` bytes 0, 1, 2 ... (mod 256) from `first` on.
+std::vector<std::uint8_t> byteRun(std::size_t count, std::uint8_t first = 0);
+
+// Waits until at least `count` bytes wait in the port's input queue; false after `timeout`.
+bool waitForInput(HANDLE port, DWORD count, std::chrono::milliseconds timeout = 5s);
+
+// A window handle for the notifications; only compared, never used.
+inline HWND testWindow() {
+    return reinterpret_cast<HWND>(std::uintptr_t{0x5150});
+}
+
+// A pseudo-terminal that the tool knows as COM<kPort>, and a check at the end of each test
+// that everything the test opened inside its body has been closed again.
+class SerialTest : public ::testing::Test {
+public:
+    static constexpr int kPort = 7;
+
+    SerialTest();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Closes the far end of the pseudo-terminal, as when an adapter is pulled out.
+    void unplug();
+
+    testsupport::MessageQueue queue;
+    testsupport::PortDirectory ports;
+    testsupport::Pty pty;
+
+private:
+    Resources before_{};
+};
+
+} // namespace serialtest
