@@ -1,4 +1,10 @@
-// Entry point of the settings tool.
-int main() {
-    return 0;
+// The program's entry: the one application object, constructed before main, and the
+// framework's entry routine that runs it.
+
+#include "ComDlgApp.h"
+
+CComDlgApp g_app;
+
+int main(int argc, char* argv[]) {
+    return AfxWinMain(argc, argv);
 }

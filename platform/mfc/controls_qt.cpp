@@ -518,8 +518,11 @@ void Place(QWidget* widget, const DialogWindow& dialog, const DialogItemTemplate
         area.setHeight(fieldHeight);
     } else if (auto* picture = qobject_cast<QLabel*>(widget);
                picture != nullptr && (item.style & SS_TYPEMASK) == SS_BITMAP &&
-               !HasStyle(item.style, SS_REALSIZEIMAGE) && !picture->pixmap().isNull()) {
-        area.setSize(picture->pixmap().size());
+               !HasStyle(item.style, SS_REALSIZEIMAGE)) {
+        // A picture that takes its bitmap's size was drawn to fill its template rectangle at
+        // the template font's own units. The stand-in font's units differ, so the bitmap is
+        // scaled to that rectangle: what the template lays over it stays in place.
+        picture->setScaledContents(true);
     }
     widget->setGeometry(area);
 }

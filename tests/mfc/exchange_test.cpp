@@ -15,9 +15,14 @@ namespace {
 using testsupport::RunModal;
 
 struct Reading {
+    const char* name;
     std::string text;
     std::optional<UINT> value; // nothing: the parse prompt
 };
+
+void PrintTo(const Reading& reading, std::ostream* out) {
+    *out << reading.name;
+}
 
 class Reads : public ::testing::TestWithParam<Reading> {
 protected:
@@ -49,18 +54,23 @@ TEST_P(Reads, TheBoxTextAsAnUnsignedNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Reads,
-    ::testing::Values(Reading{"150", 150}, Reading{"12abc", 12}, Reading{" \t 8", 8},
-                      Reading{"+7", 7}, Reading{"007", 7}, Reading{"-1", 4294967295u},
-                      Reading{"-4294967295", 1}, Reading{"4294967295", 4294967295u},
+    ::testing::Values(Reading{"Number", "150", 150}, Reading{"TrailingLetters", "12abc", 12},
+                      Reading{"LeadingBlanks", " \t 8", 8}, Reading{"Plus", "+7", 7},
+                      Reading{"LeadingZeros", "007", 7}, Reading{"MinusOne", "-1", 4294967295u},
+                      Reading{"MinusLargest", "-4294967295", 1},
+                      Reading{"Largest", "4294967295", 4294967295u},
                       // More than 32 bits hold: the largest number, which a range refuses.
-                      Reading{"4294967296", 4294967295u},
-                      Reading{"123456789012345678901234567890", 4294967295u},
-                      Reading{"-99999999999", 4294967295u},
+                      Reading{"OneAboveLargest", "4294967296", 4294967295u},
+                      Reading{"ThirtyDigits", "123456789012345678901234567890", 4294967295u},
+                      Reading{"MinusTooLarge", "-99999999999", 4294967295u},
                       // Only the first 63 characters are read.
-                      Reading{std::string(62, ' ') + "9", 9},
-                      Reading{std::string(63, ' ') + "9", std::nullopt}, Reading{"", std::nullopt},
-                      Reading{"abc", std::nullopt}, Reading{"+", std::nullopt},
-                      Reading{"- 5", std::nullopt}, Reading{"０", std::nullopt}));
+                      Reading{"DigitAt63", std::string(62, ' ') + "9", 9},
+                      Reading{"DigitAt64", std::string(63, ' ') + "9", std::nullopt},
+                      Reading{"Empty", "", std::nullopt}, Reading{"Letters", "abc", std::nullopt},
+                      Reading{"SignAlone", "+", std::nullopt},
+                      Reading{"BlankAfterSign", "- 5", std::nullopt},
+                      Reading{"WideDigit", "０", std::nullopt}),
+    [](const ::testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
 
 class Exchange : public ::testing::Test {
 protected:

@@ -1,0 +1,92 @@
+// The settings dialog: every settings value of the unit bound to its control, the port
+// object, and the handlers of the dialog's message map.
+#pragma once
+
+#include "afxwin.h"
+#include "thread_com.h"
+
+// The ports that the probe tries: COM1 to COM256.
+inline constexpr int kProbedPortCount = 256;
+
+class CComDlgDlg : public CDialog {
+public:
+    explicit CComDlgDlg(CWnd* pParent = NULL);
+
+    // Tries to open COM1 .. COM256; flag n - 1 is 1 when port n opened, 0 when not.
+    void ProbePorts(BYTE (&present)[kProbedPortCount]);
+    // Probes the ports and rebuilds the port list with those that opened, the first selected.
+    void FillPortList();
+
+    // Controls, bound by the data exchange.
+    CComboBox m_mixerTypeList;
+    CComboBox m_linkModeList;
+    CSliderCtrl m_thrSlider;
+    CSliderCtrl m_rudSlider;
+    CSliderCtrl m_eleSlider;
+    CSliderCtrl m_ailSlider;
+    CComboBox m_switchList2;
+    CComboBox m_switchList3;
+    CComboBox m_switchList1;
+    CComboBox m_mixList;
+    CComboBox m_installList;
+    CComboBox m_baudList;
+    CComboBox m_portList;
+    CEdit m_statusEdit;
+    CEdit m_spareEdit;
+
+    // Settings values, bound to their boxes, tick boxes and radio group.
+    UINT m_ailGain = 0;
+    UINT m_eleGain = 0;
+    UINT m_rudGain = 0;
+    UINT m_thrGain = 0;
+    int m_ailReverse = 0;
+    int m_eleReverse = 0;
+    int m_thrReverse = 0;
+    int m_rudReverse = 0;
+    int m_installDirection = -1; // no button of the group on
+    UINT m_circlingRadius = 0;
+    UINT m_maxDistance = 0;
+    UINT m_cruisingSpeed = 0;
+    UINT m_rollRcGain = 0;
+    UINT m_rollAux = 0;
+    UINT m_rollP = 0;
+    UINT m_rollI = 0;
+    UINT m_pitchRcGain = 0;
+    UINT m_pitchAux = 0;
+    UINT m_pitchP = 0;
+    UINT m_pitchI = 0;
+    UINT m_yawRcGain = 0;
+    UINT m_yawAux = 0;
+    UINT m_yawP = 0;
+    UINT m_yawI = 0;
+    UINT m_verticalP = 0;
+    UINT m_verticalI = 0;
+    UINT m_verticalAux = 0;
+    int m_gimbalPitchReverse = 0;
+    int m_gimbalRollReverse = 0;
+    UINT m_gimbalPitchGain = 0;
+    UINT m_gimbalRollGain = 0;
+    UINT m_gimbalPitchNeutral = 0;
+    UINT m_gimbalRollNeutral = 0;
+
+    // Status frames received; OnInitDialog zeroes it before anything reads it.
+    UINT m_signOfLifeCount;
+    HICON m_hIcon;
+    // The port, owned for the dialog's whole life; declared after the controls, so that it is
+    // closed (and its watcher stopped) before any control goes.
+    _thread_com m_port;
+
+    UINT m_navP = 0;
+    UINT m_navI = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnAbout();
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,87 @@
+// Port discovery: the ports COM1 to COM256 that open, listed "COM<n>\r\n" in ascending order
+// with the first selected.
+
+#include "dialog_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+#include <numeric>
+
+namespace {
+
+using testsupport::Pty;
+using Entries = std::vector<std::string>;
+
+int OpenDescriptors() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator{}));
+}
+
+using Ports = DialogTest;
+
+TEST_F(Ports, TheListShowsThePortsThatOpenInAscendingOrder) {
+    Pty five, two;
+    ports.link(5, five.devicePath());
+    ports.link(2, two.devicePath());
+    ports.link(3, "/nonexistent/tty"); // absent
+    Run([&](HWND) {
+        EXPECT_EQ(EntriesOf(dialog.m_portList.m_hWnd), (Entries{"COM2\r\n", "COM5\r\n"}));
+        EXPECT_EQ(dialog.m_portList.GetCurSel(), 0);
+        EXPECT_EQ(TextOf(dialog.m_portList.m_hWnd), "COM2\r\n");
+    });
+}
+
+TEST_F(Ports, APortHeldOpenIsMissing) {
+    Pty held, free;
+    ports.link(4, held.devicePath());
+    ports.link(6, free.devicePath());
+    const HANDLE holder =
+        CreateFileA("COM4", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Run([&](HWND) { EXPECT_EQ(EntriesOf(dialog.m_portList.m_hWnd), Entries{"COM6\r\n"}); });
+    CloseHandle(holder);
+}
+
+TEST_F(Ports, WithNoPortTheListAndItsTextAreEmpty) {
+    Run([&](HWND) {
+        EXPECT_EQ(dialog.m_portList.GetCount(), 0);
+        EXPECT_EQ(dialog.m_portList.GetCurSel(), CB_ERR);
+        EXPECT_EQ(TextOf(dialog.m_portList.m_hWnd), "");
+    });
+}
+
+TEST_F(Ports, RefillingReplacesTypedTextByTheFirstPortOrByNothing) {
+    Pty one;
+    Run([&](HWND) {
+        SetFocus(dialog.m_portList.m_hWnd);
+        QTest::keyClicks(QApplication::focusWidget(), "COM9");
+        ports.link(1, one.devicePath());
+        dialog.FillPortList();
+        EXPECT_EQ(TextOf(dialog.m_portList.m_hWnd), "COM1\r\n");
+
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        ports.unlink(1);
+        dialog.FillPortList();
+        EXPECT_EQ(dialog.m_portList.GetCount(), 0);
+        EXPECT_EQ(TextOf(dialog.m_portList.m_hWnd), "");
+    });
+}
+
+TEST_F(Ports, TheProbeTriesOneTo256AndLeavesNothingOpen) {
+    Pty first, last, beyond;
+    ports.link(1, first.devicePath());
+    ports.link(256, last.devicePath());
+    ports.link(257, beyond.devicePath());
+    BYTE present[kProbedPortCount];
+    std::fill(std::begin(present), std::end(present), 7);
+    const int before = OpenDescriptors();
+    dialog.ProbePorts(present);
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(present[0], 1);
+    EXPECT_EQ(present[255], 1);
+    EXPECT_EQ(std::accumulate(std::begin(present), std::end(present), 0), 2);
+}
+
+} // namespace
