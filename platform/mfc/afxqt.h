@@ -11,3 +11,5 @@ QWidget* AfxWidgetFromHandle(HWND hWnd);
 HWND AfxHandleFromWidget(const QWidget* widget);
 // Whether the dialog has been ended and waits for its handlers to return.
 bool AfxDialogEndRequested(HWND hDlg);
+// Gives a Qt application that a test made itself the look that AfxWinMain gives the program.
+void AfxUseClassicLook();

@@ -539,9 +539,12 @@ std::unique_ptr<Window> CreateControl(DialogWindow& dialog, QWidget* parent,
     if (!HasStyle(item.style, WS_TABSTOP) && widget->focusPolicy() == Qt::StrongFocus) {
         widget->setFocusPolicy(Qt::ClickFocus);
     }
-    Place(widget, dialog, item);
     widget->setVisible(HasStyle(item.style, WS_VISIBLE));
     return control;
+}
+
+void PlaceControl(Window& control, const DialogWindow& dialog, const DialogItemTemplate& item) {
+    Place(control.widget(), dialog, item);
 }
 
 } // namespace mfcqt

@@ -12,9 +12,11 @@ class QWidget;
 
 namespace mfcqt {
 
-// Creates the control of the template item as a child of `parent`, placed and shown as the
-// item says; nullptr for a window class or style this layer does not know.
+// Creates the control of the template item as a child of `parent`, shown or hidden as the item
+// says; nullptr for a window class or style this layer does not know.
 std::unique_ptr<Window> CreateControl(DialogWindow& dialog, QWidget* parent,
                                       const DialogItemTemplate& item);
+// Places the control where the item says, in the dialog's units.
+void PlaceControl(Window& control, const DialogWindow& dialog, const DialogItemTemplate& item);
 
 } // namespace mfcqt

@@ -95,21 +95,31 @@ DialogWindow* DialogWindow::Create(const DialogTemplate& dialogTemplate, HWND ow
     }
 
     std::unique_ptr<DialogWindow> dialog(new DialogWindow(std::move(widget), dialogTemplate));
-    // The base units, as the original platform takes them: the average width of the 52
-    // letters and the height of the font.
-    const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    dialog->baseUnitX_ = std::max(1, (letters / 26 + 1) / 2);
-    dialog->baseUnitY_ = std::max(1, metrics.height());
-    dialog->widget_->setFixedSize(
-        dialog->MapDialogRect(0, 0, dialogTemplate.cx, dialogTemplate.cy).size());
     dialog->CreateControls();
     if (dialog->controls_.size() != dialogTemplate.items.size()) {
         return nullptr;
     }
+    dialog->MeasureBaseUnits(font);
+    dialog->PlaceControls();
     LiveDialogs().push_back(std::move(dialog));
     return LiveDialogs().back().get();
+}
+
+void DialogWindow::MeasureBaseUnits(const QFont& font) {
+    // As the original platform takes them: the average width of the 52 letters and the
+    // height of the font.
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    baseUnitX_ = std::max(1, (letters / 26 + 1) / 2);
+    baseUnitY_ = std::max(1, metrics.height());
+}
+
+void DialogWindow::PlaceControls() {
+    widget_->setFixedSize(MapDialogRect(0, 0, template_.cx, template_.cy).size());
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        PlaceControl(*controls_[i], *this, template_.items[i]);
+    }
 }
 
 void DialogWindow::CreateControls() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QEventLoop;
+class QFont;
 class QKeyEvent;
 
 namespace mfcqt {
@@ -66,6 +67,8 @@ public:
 private:
     DialogWindow(std::unique_ptr<DialogWidget> widget, const DialogTemplate& dialogTemplate);
     void CreateControls();
+    void MeasureBaseUnits(const QFont& font);
+    void PlaceControls();
     Window* FocusedControl() const;
     Window* NextTabStop(const Window* from, bool forward) const;
     bool MoveInGroup(Window* from, bool forward);

@@ -20,3 +20,7 @@ bool AfxDialogEndRequested(HWND hDlg) {
     Window* window = FindWindow(hDlg);
     return window != nullptr && window->dialog().endRequested();
 }
+
+void AfxUseClassicLook() {
+    mfcqt::UseClassicLook();
+}

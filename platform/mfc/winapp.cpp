@@ -2,6 +2,7 @@
 #include "afxwnd.h"
 #include "message_box.h"
 #include "resources_qt.h"
+#include "window.h"
 
 #include <QApplication>
 
@@ -88,6 +89,7 @@ int AfxWinMain(int argc, char* argv[]) {
         return -1;
     }
     QApplication application(argc, argv);
+    mfcqt::UseClassicLook();
     // The framework has no message loop of its own: the application's life lies in what
     // InitInstance runs (here the modal dialog), whatever it returns.
     app->InitInstance();

@@ -3,7 +3,7 @@
 #include "dialog_window.h"
 #include "winmsg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -228,6 +228,10 @@ bool DeliverPosted(QEvent* event) {
     const auto* posted = static_cast<PostedMessage*>(event);
     Deliver(posted->window, posted->message, posted->wParam, posted->lParam);
     return true;
+}
+
+void UseClassicLook() {
+    QApplication::setStyle(QStringLiteral("windows"));
 }
 
 void EnsureWindowSystem() {

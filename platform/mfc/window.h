@@ -92,5 +92,8 @@ bool DeliverPosted(QEvent* event);
 
 // Sets up what every window needs once: posting from other threads and the keyboard filter.
 void EnsureWindowSystem();
+// Gives the application the classic look of the platform the dialogs were made for, which is
+// also the cheapest to paint.
+void UseClassicLook();
 
 } // namespace mfcqt

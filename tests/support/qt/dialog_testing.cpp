@@ -13,7 +13,11 @@ QApplication& TestApplication() {
     static char name[] = "dialog-tests";
     static char* argv[] = {name, nullptr};
     // Kept to the end of the process: Qt objects outlive the tests that made them.
-    static QApplication* application = new QApplication(argc, argv);
+    static QApplication* application = [] {
+        auto* made = new QApplication(argc, argv);
+        AfxUseClassicLook();
+        return made;
+    }();
     return *application;
 }
 

@@ -1,0 +1,157 @@
+// Start-up benchmark: the time from a process's start to its dialog's first paint, and the
+// process's peak memory, for the tool (its 256-port probe included) against an empty Qt
+// dialog, and for context against a Qt dialog with one label (the font database and glyph
+// rendering that any text brings). The programs run in turn, each a number of times, in
+// fresh processes.
+//
+// Usage: comdlg_startup_bench [rounds]   (default 10; QT_QPA_PLATFORM defaults to offscreen)
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+    double milliseconds; // process start to first paint
+    long peakKilobytes;
+};
+
+long long MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Starts the program, reads the moment of its first paint from its output and waits for it.
+bool RunOnce(const std::string& program, const char* argument, Sample& sample) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument), nullptr};
+    pid_t pid = 0;
+    const long long started = MonotonicNanoseconds();
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return false;
+    }
+    std::string output;
+    char chunk[256];
+    ssize_t n;
+    while ((n = read(pipeFds[0], chunk, sizeof chunk)) > 0) {
+        output.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const std::size_t at = output.find("first-paint ");
+    if (at == std::string::npos) {
+        return false;
+    }
+    const long long painted = std::atoll(output.c_str() + at + std::strlen("first-paint "));
+    sample.milliseconds = static_cast<double>(painted - started) / 1e6;
+    sample.peakKilobytes = usage.ru_maxrss;
+    return true;
+}
+
+template <class T> T Median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double MedianTime(const std::vector<Sample>& samples) {
+    std::vector<double> times;
+    for (const Sample& s : samples) {
+        times.push_back(s.milliseconds);
+    }
+    return Median(times);
+}
+
+double MedianPeak(const std::vector<Sample>& samples) {
+    std::vector<long> peaks;
+    for (const Sample& s : samples) {
+        peaks.push_back(s.peakKilobytes);
+    }
+    return static_cast<double>(Median(peaks));
+}
+
+void Report(const char* name, const std::vector<Sample>& samples) {
+    std::vector<double> times;
+    std::vector<long> peaks;
+    for (const Sample& s : samples) {
+        times.push_back(s.milliseconds);
+        peaks.push_back(s.peakKilobytes);
+    }
+    std::printf("%-14s first paint: median %7.1f ms, min %7.1f ms   peak memory: median %6ld KiB\n",
+                name, Median(times), *std::min_element(times.begin(), times.end()), Median(peaks));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::filesystem::path here =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string toolPath = (here / "comdlg_startup_probe").string();
+    const std::string yardstick = (here / "comdlg_empty_dialog_probe").string();
+
+    struct Program {
+        const char* name;
+        std::string path;
+        const char* argument;
+        std::vector<Sample> samples;
+    };
+    std::vector<Program> programs = {{"ComDlg", toolPath, nullptr, {}},
+                                     {"empty QDialog", yardstick, nullptr, {}},
+                                     {"QDialog+label", yardstick, "label", {}}};
+    Sample sample{};
+    for (int round = -1; round < rounds; ++round) {
+        for (Program& program : programs) {
+            if (!RunOnce(program.path, program.argument, sample)) {
+                std::fprintf(stderr, "%s did not report its first paint\n", program.name);
+                return 1;
+            }
+            // Round -1 is not counted: the first start pays for cold caches.
+            if (round >= 0) {
+                program.samples.push_back(sample);
+            }
+        }
+    }
+
+    const char* ports = std::getenv("COMDLG_PORTS");
+    std::printf("platform %s, %d rounds, ports %s\n", std::getenv("QT_QPA_PLATFORM"), rounds,
+                ports != nullptr ? ports : "(the present devices)");
+    for (const Program& program : programs) {
+        Report(program.name, program.samples);
+    }
+    const Program& tool = programs[0];
+    for (std::size_t i = 1; i < programs.size(); ++i) {
+        std::printf("ComDlg / %-14s first paint %.2f   peak memory %.2f\n", programs[i].name,
+                    MedianTime(tool.samples) / MedianTime(programs[i].samples),
+                    MedianPeak(tool.samples) / MedianPeak(programs[i].samples));
+    }
+    std::printf("goals against the empty QDialog: first paint at most 1.30, peak memory at most "
+                "1.20\n");
+    return 0;
+}
