@@ -124,6 +124,9 @@ void TestDlg::OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
 
 void TestDlg::OnPaint() {
     CPaintDC dc(this);
+    if (paintIcon != nullptr) {
+        dc.DrawIcon(0, 0, paintIcon);
+    }
     ++paints;
 }
 

@@ -54,6 +54,7 @@ public:
     int cancels = 0;
     int selectionChanges = 0;
     std::function<void()> onOther; // runs inside the handler of button 200
+    HICON paintIcon = nullptr;     // drawn at (0, 0) by every paint when set
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
