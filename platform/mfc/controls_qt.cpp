@@ -90,8 +90,10 @@ std::unique_ptr<Window> CreateButton(DialogWindow& dialog, QWidget* parent,
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON: {
         auto* push = new QPushButton(caption, parent);
-        // The dialog's keyboard interface presses the buttons, not Qt's.
+        // The dialog's keyboard interface presses the buttons, not Qt's; Qt only draws the
+        // default button's frame.
         push->setAutoDefault(false);
+        push->setDefault((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         button = push;
         break;
     }
