@@ -6,9 +6,10 @@
 
 // The entries in the order of the dialog's map table; the number of each is its place there.
 BEGIN_MESSAGE_MAP(CComDlgDlg, CDialog)
-ON_WM_TIMER()                                 // 4
-ON_COMMAND(ID_ABOUT_US, &CComDlgDlg::OnAbout) // 5
-ON_WM_HSCROLL()                               // 22
+ON_WM_TIMER()                                       // 4
+ON_COMMAND(ID_ABOUT_US, &CComDlgDlg::OnAbout)       // 5
+ON_BN_CLICKED(IDC_SAVE_ALL, &CComDlgDlg::OnSaveAll) // 6
+ON_WM_HSCROLL()                                     // 22
 END_MESSAGE_MAP()
 
 CComDlgDlg::CComDlgDlg(CWnd* pParent) : CDialog(IDD_COMDLG_DIALOG, pParent) {

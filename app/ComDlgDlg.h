@@ -5,8 +5,18 @@
 #include "afxwin.h"
 #include "thread_com.h"
 
+#include <span>
+
 // The ports that the probe tries: COM1 to COM256.
 inline constexpr int kProbedPortCount = 256;
+
+// The one transmit buffer: every sender builds its whole frame here from byte 0 just before
+// sending it.
+inline constexpr std::size_t kTxFrameSize = 256;
+extern BYTE g_txFrame[kTxFrameSize];
+
+// How long a Set command gives the unit to answer before it sends the save.
+inline constexpr UINT kSaveDelayMs = 1500;
 
 class CComDlgDlg : public CDialog {
 public:
@@ -16,6 +26,12 @@ public:
     void ProbePorts(BYTE (&present)[kProbedPortCount]);
     // Probes the ports and rebuilds the port list with those that opened, the first selected.
     void FillPortList();
+
+    // Handles the thread's messages until at least `ms` milliseconds have passed; at least one
+    // message is handled whatever `ms` is.
+    void PumpMessages(UINT ms);
+    // The end of every Set command: 1500 ms for the acknowledgement, then the save.
+    void SaveAfterSet();
 
     // Controls, bound by the data exchange.
     CComboBox m_mixerTypeList;
@@ -84,8 +100,16 @@ protected:
     BOOL OnInitDialog() override;
     void OnCancel() override;
 
+    // Builds the frame of `code` and `payload` in g_txFrame and writes it when a port is
+    // open; the status box is left as it is.
+    void SendFrame(BYTE code, std::span<const BYTE> payload);
+    // The send path of requests and commands: SendFrame, then the status box is emptied,
+    // whether or not a port is open.
+    void SendCommand(BYTE code, std::span<const BYTE> payload);
+
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnAbout();
+    afx_msg void OnSaveAll();
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
 
     DECLARE_MESSAGE_MAP()
