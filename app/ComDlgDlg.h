@@ -33,6 +33,14 @@ public:
     // The end of every Set command: 1500 ms for the acknowledgement, then the save.
     void SaveAfterSet();
 
+    // Receiving and dispatch.
+
+    // Port opening and Auto Connect.
+
+    // The frame-type diagram.
+
+    // Set commands.
+
     // Controls, bound by the data exchange.
     CComboBox m_mixerTypeList;
     CComboBox m_linkModeList;
@@ -111,6 +119,14 @@ protected:
     afx_msg void OnAbout();
     afx_msg void OnSaveAll();
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+
+    // Handlers of receiving and read requests.
+
+    // Handlers of port opening and Auto Connect.
+
+    // Handlers of painting and the frame-type list.
+
+    // Handlers of the Set commands.
 
     DECLARE_MESSAGE_MAP()
 };
