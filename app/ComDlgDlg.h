@@ -5,6 +5,7 @@
 #include "afxwin.h"
 #include "thread_com.h"
 
+#include <optional>
 #include <span>
 
 // The ports that the probe tries: COM1 to COM256.
@@ -40,6 +41,10 @@ public:
     // The frame-type diagram.
 
     // Set commands.
+
+    // The unit's code for the switch mode of a switch list's index; every index but 0 to 3,
+    // the largest value (a list without a selection) included, is "Null".
+    static BYTE SwitchModeToDevice(UINT index);
 
     // Controls, bound by the data exchange.
     CComboBox m_mixerTypeList;
@@ -127,6 +132,31 @@ protected:
     // Handlers of painting and the frame-type list.
 
     // Handlers of the Set commands.
+    afx_msg void OnSetInstall();
+    afx_msg void OnSetMixerType();
+    afx_msg void OnSetParameters();
+    afx_msg void OnSetGimbal();
+    afx_msg void OnSetAileronGain();
+    afx_msg void OnSetElevatorGain();
+    afx_msg void OnSetThrottleGain();
+    afx_msg void OnSetRudderGain();
+    afx_msg void OnSetReverse();
+    afx_msg void OnSetMix();
+    afx_msg void OnSetSwitch();
+    afx_msg void OnGyroInit();
+    afx_msg void OnRecordNeutral();
+    afx_msg void OnSetRadius();
+    afx_msg void OnSetLinkMode();
+    afx_msg void OnSetMaxDistance();
+    afx_msg void OnSetSpeed();
+
+    // Sends the command, then gives the unit its time to answer and has it save.
+    void SendAndSave(BYTE code, std::span<const BYTE> payload);
+    // The index of the list's selected entry; with none selected, `refusal` goes into the
+    // status box instead and the result is empty.
+    std::optional<BYTE> SelectedEntry(const CComboBox& list, LPCTSTR refusal);
+    // One channel's gain command: the gain goes out and the channel's slider follows it.
+    void SetChannelGain(BYTE code, const UINT& gain, CSliderCtrl& slider);
 
     DECLARE_MESSAGE_MAP()
 };

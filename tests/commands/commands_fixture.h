@@ -1,0 +1,57 @@
+// The settings dialog on a pseudo-terminal with the simulated unit at its other end, and the
+// user's actions that the Set command tests need.
+#pragma once
+
+#include "dialog_fixture.h"
+#include "simulated_unit.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The helpers are public so that the tables of the tests can use them.
+class CommandTest : public DialogTest {
+public:
+    static constexpr int kPort = 3;
+
+    CommandTest();
+    void TearDown() override;
+
+    ObservedDlg& Dialog() { return dialog; }
+    testsupport::SimulatedUnit& Unit() { return unit; }
+
+    // Opens the dialog's port on the unit's line.
+    void OpenPort();
+
+    // Clicks the button by its command, as its click would; hidden buttons too.
+    void Click(int id);
+    // Clicks a radio button of the mounting direction.
+    void ClickRadio(int id);
+    void SetText(int id, const char* text);
+    void SetCheck(int id, bool checked);
+    // Selects the entry of a list; an index that names no entry leaves none selected.
+    void Select(int list, int index);
+    // Types into a list's edit field, as the user would.
+    void Type(int list, const char* text);
+    // Gimbal neutral values in their range, so that a reading exchange gets past them.
+    void ValidNeutrals();
+    std::string Status();
+
+    // The code and payload of each good frame that the unit has received, in order.
+    std::vector<Bytes> ReceivedMessages() const;
+    // Sends the save through Save All and waits for it: the unit's record then holds every
+    // frame that the dialog wrote before it.
+    void FlushWithSave();
+
+protected:
+    testsupport::Pty pty;
+    testsupport::SimulatedUnit unit{pty};
+};
+
+// Steady-clock time, for waits measured from the test's side.
+using Clock = std::chrono::steady_clock;
+// The shortest save delay that a 1500 ms wait on a millisecond count can give.
+inline constexpr auto kLeastSaveDelay = std::chrono::milliseconds(1499);
