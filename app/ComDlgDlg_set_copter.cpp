@@ -9,8 +9,6 @@
 
 namespace {
 
-using protocol::CopterParam;
-
 // The member that holds each copter parameter, in the order of CopterParam.
 constexpr std::array<UINT CComDlgDlg::*, protocol::kCopterParamCount> kCopterParamMembers = {
     &CComDlgDlg::m_rollRcGain, &CComDlgDlg::m_rollAux,     &CComDlgDlg::m_rollP,
