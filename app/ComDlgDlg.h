@@ -39,6 +39,10 @@ public:
 
     // The frame-type diagram.
 
+    // Draws the diagram of frame type `index` (0 to 6) into the diagram area at once; nothing
+    // for any other index, -1 (no selection) included.
+    void DrawMixerDiagram(int index);
+
     // Set commands.
 
     // Controls, bound by the data exchange.
