@@ -40,6 +40,10 @@ public:
 
     // The frame-type diagram.
 
+    // Draws the diagram of frame type `index` (0 to 6) into the diagram area at once; nothing
+    // for any other index, -1 (no selection) included.
+    void DrawMixerDiagram(int index);
+
     // Set commands.
 
     // The unit's code for the switch mode of a switch list's index; every index but 0 to 3,
