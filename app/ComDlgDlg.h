@@ -129,6 +129,9 @@ protected:
     // Handlers of port opening and Auto Connect.
 
     // Handlers of painting and the frame-type list.
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnMixerTypeChanged();
 
     // Handlers of the Set commands.
 
