@@ -6,27 +6,30 @@
 
 // The entries in the order of the dialog's map table; the number of each is its place there.
 BEGIN_MESSAGE_MAP(CComDlgDlg, CDialog)
-ON_WM_TIMER()                                                      // 4
-ON_COMMAND(ID_ABOUT_US, &CComDlgDlg::OnAbout)                      // 5
-ON_BN_CLICKED(IDC_SAVE_ALL, &CComDlgDlg::OnSaveAll)                // 6
-ON_BN_CLICKED(IDC_SET_AIL_GAIN, &CComDlgDlg::OnSetAileronGain)     // 8
-ON_BN_CLICKED(IDC_SET_ELE_GAIN, &CComDlgDlg::OnSetElevatorGain)    // 9
-ON_BN_CLICKED(IDC_SET_THR_GAIN, &CComDlgDlg::OnSetThrottleGain)    // 10
-ON_BN_CLICKED(IDC_SET_RUD_GAIN, &CComDlgDlg::OnSetRudderGain)      // 11
-ON_BN_CLICKED(IDC_SET_INSTALL, &CComDlgDlg::OnSetInstall)          // 13
-ON_BN_CLICKED(IDC_SET_REVERSE, &CComDlgDlg::OnSetReverse)          // 15
-ON_BN_CLICKED(IDC_SET_MIX, &CComDlgDlg::OnSetMix)                  // 17
-ON_BN_CLICKED(IDC_SET_SWITCH, &CComDlgDlg::OnSetSwitch)            // 19
-ON_BN_CLICKED(IDC_GYRO_INIT, &CComDlgDlg::OnGyroInit)              // 20
-ON_BN_CLICKED(IDC_RECORD_NEUTRAL, &CComDlgDlg::OnRecordNeutral)    // 21
-ON_WM_HSCROLL()                                                    // 22
-ON_BN_CLICKED(IDC_SET_RADIUS, &CComDlgDlg::OnSetRadius)            // 24
-ON_BN_CLICKED(IDC_SET_LINK_MODE, &CComDlgDlg::OnSetLinkMode)       // 28
-ON_BN_CLICKED(IDC_SET_MAX_DISTANCE, &CComDlgDlg::OnSetMaxDistance) // 30
-ON_BN_CLICKED(IDC_SET_SPEED, &CComDlgDlg::OnSetSpeed)              // 32
-ON_BN_CLICKED(IDC_SET_PARAMETERS, &CComDlgDlg::OnSetParameters)    // 34
-ON_BN_CLICKED(IDC_SET_MIXER_TYPE, &CComDlgDlg::OnSetMixerType)     // 36
-ON_BN_CLICKED(IDC_SET_GIMBAL, &CComDlgDlg::OnSetGimbal)            // 39
+ON_WM_PAINT()                                                          // 1
+ON_WM_QUERYDRAGICON()                                                  // 2
+ON_WM_TIMER()                                                          // 4
+ON_COMMAND(ID_ABOUT_US, &CComDlgDlg::OnAbout)                          // 5
+ON_BN_CLICKED(IDC_SAVE_ALL, &CComDlgDlg::OnSaveAll)                    // 6
+ON_BN_CLICKED(IDC_SET_AIL_GAIN, &CComDlgDlg::OnSetAileronGain)         // 8
+ON_BN_CLICKED(IDC_SET_ELE_GAIN, &CComDlgDlg::OnSetElevatorGain)        // 9
+ON_BN_CLICKED(IDC_SET_THR_GAIN, &CComDlgDlg::OnSetThrottleGain)        // 10
+ON_BN_CLICKED(IDC_SET_RUD_GAIN, &CComDlgDlg::OnSetRudderGain)          // 11
+ON_BN_CLICKED(IDC_SET_INSTALL, &CComDlgDlg::OnSetInstall)              // 13
+ON_BN_CLICKED(IDC_SET_REVERSE, &CComDlgDlg::OnSetReverse)              // 15
+ON_BN_CLICKED(IDC_SET_MIX, &CComDlgDlg::OnSetMix)                      // 17
+ON_BN_CLICKED(IDC_SET_SWITCH, &CComDlgDlg::OnSetSwitch)                // 19
+ON_BN_CLICKED(IDC_GYRO_INIT, &CComDlgDlg::OnGyroInit)                  // 20
+ON_BN_CLICKED(IDC_RECORD_NEUTRAL, &CComDlgDlg::OnRecordNeutral)        // 21
+ON_WM_HSCROLL()                                                        // 22
+ON_BN_CLICKED(IDC_SET_RADIUS, &CComDlgDlg::OnSetRadius)                // 24
+ON_BN_CLICKED(IDC_SET_LINK_MODE, &CComDlgDlg::OnSetLinkMode)           // 28
+ON_BN_CLICKED(IDC_SET_MAX_DISTANCE, &CComDlgDlg::OnSetMaxDistance)     // 30
+ON_BN_CLICKED(IDC_SET_SPEED, &CComDlgDlg::OnSetSpeed)                  // 32
+ON_BN_CLICKED(IDC_SET_PARAMETERS, &CComDlgDlg::OnSetParameters)        // 34
+ON_BN_CLICKED(IDC_SET_MIXER_TYPE, &CComDlgDlg::OnSetMixerType)         // 36
+ON_CBN_SELCHANGE(IDC_MIXER_TYPE_LIST, &CComDlgDlg::OnMixerTypeChanged) // 37
+ON_BN_CLICKED(IDC_SET_GIMBAL, &CComDlgDlg::OnSetGimbal)                // 39
 END_MESSAGE_MAP()
 
 CComDlgDlg::CComDlgDlg(CWnd* pParent) : CDialog(IDD_COMDLG_DIALOG, pParent) {

@@ -134,6 +134,9 @@ protected:
     // Handlers of port opening and Auto Connect.
 
     // Handlers of painting and the frame-type list.
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnMixerTypeChanged();
 
     // Handlers of the Set commands.
     afx_msg void OnSetInstall();

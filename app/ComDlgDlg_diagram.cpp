@@ -1,4 +1,5 @@
-// The frame-type diagram: the picture of the chosen frame in the diagram area.
+// The frame-type diagram: the picture of the chosen frame in the diagram area, drawn again on
+// every change of the frame-type list and every paint; the icon of the minimised dialog.
 
 #include "ComDlgDlg.h"
 
@@ -30,4 +31,32 @@ void CComDlgDlg::DrawMixerDiagram(int index) {
     memory.DeleteDC();
     diagram.DeleteObject();
     // The area's context is released as `area` goes.
+}
+
+void CComDlgDlg::OnMixerTypeChanged() {
+    DrawMixerDiagram(m_mixerTypeList.GetCurSel());
+}
+
+void CComDlgDlg::OnPaint() {
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+        const int cxIcon = GetSystemMetrics(SM_CXICON);
+        const int cyIcon = GetSystemMetrics(SM_CYICON);
+        RECT client;
+        GetClientRect(&client);
+        // Centred; the division truncates toward zero, so an empty client area puts a 32 x 32
+        // icon at (-15, -15).
+        const int x = (client.right - client.left - cxIcon + 1) / 2;
+        const int y = (client.bottom - client.top - cyIcon + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+    } else {
+        CDialog::OnPaint();
+    }
+    // The dialog's paint may have covered the area: every paint ends with a fresh drawing.
+    DrawMixerDiagram(m_mixerTypeList.GetCurSel());
+}
+
+HCURSOR CComDlgDlg::OnQueryDragIcon() {
+    return static_cast<HCURSOR>(m_hIcon);
 }
