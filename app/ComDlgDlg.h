@@ -57,6 +57,10 @@ public:
 
     // The frame-type diagram.
 
+    // Draws the diagram of frame type `index` (0 to 6) into the diagram area at once; nothing
+    // for any other index, -1 (no selection) included.
+    void DrawMixerDiagram(int index);
+
     // Set commands.
 
     // Controls, bound by the data exchange.
@@ -164,6 +168,9 @@ protected:
     void ClosePort();
 
     // Handlers of painting and the frame-type list.
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnMixerTypeChanged();
 
     // Handlers of the Set commands.
 

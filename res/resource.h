@@ -9,6 +9,8 @@ inline constexpr UINT IDR_MAINFRAME = 128; // the program's icon
 inline constexpr UINT IDB_LOGO = 151;
 inline constexpr UINT IDB_SWITCH_POSITIONS = 153;
 inline constexpr UINT IDB_INSTALL_DIRECTIONS = 159;
+// The diagram of frame type i (0 to 6) is bitmap IDB_MIXER_DIAGRAM + i.
+inline constexpr UINT IDB_MIXER_DIAGRAM = 162;
 
 inline constexpr int IDC_STATIC = -1;
 

@@ -1,5 +1,5 @@
 // What tests need to watch the window system: message boxes answered without showing them,
-// and the count of live device contexts.
+// and the counts of live device contexts and bitmaps.
 #pragma once
 
 #include "afxtypes.h"
@@ -19,3 +19,5 @@ struct MessageBoxCall {
 void AfxSetMessageBoxHook(std::function<int(const MessageBoxCall&)> answer);
 // The number of device contexts that exist now.
 int AfxLiveDeviceContexts();
+// The number of bitmaps that exist now.
+int AfxLiveBitmaps();

@@ -13,6 +13,7 @@ using LPCSTR = const char*;
 using LPSTR = char*;
 using LPCTSTR = const char*;
 using LPTSTR = char*;
+using LPVOID = void*;
 
 // An icon of the program's resources; shared, never destroyed.
 struct HICON__;
@@ -22,6 +23,16 @@ using HCURSOR = HICON;
 // A device context: where drawing goes.
 struct HDC__;
 using HDC = HDC__*;
+
+// A bitmap loaded from the program's resources; owned by whoever loaded it.
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+
+// What GetObject tells of a bitmap: its size in pixels.
+struct BITMAP {
+    LONG bmWidth;
+    LONG bmHeight;
+};
 
 struct RECT {
     LONG left;
@@ -113,6 +124,9 @@ inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 inline constexpr UINT MB_ICONINFORMATION = 0x0040;
 inline constexpr UINT MB_TYPEMASK = 0x000F;
 inline constexpr UINT MB_ICONMASK = 0x00F0;
+
+// Raster operations of BitBlt.
+inline constexpr DWORD SRCCOPY = 0x00CC0020; // the source's pixels replace the destination's
 
 // System metrics.
 inline constexpr int SM_CXICON = 11;

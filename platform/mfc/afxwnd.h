@@ -81,7 +81,8 @@ public:
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     // Whether the window is minimised.
     BOOL IsIconic() const;
-    // The client area: left and top 0, right and bottom its size in pixels.
+    // The client area: left and top 0, right and bottom its size in pixels (0 while the
+    // window is minimised).
     void GetClientRect(LPRECT lpRect) const;
 
     // The window procedure: the message map first, then the window's default handling.

@@ -8,16 +8,19 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
 #include <cstring>
+#include <utility>
 
 namespace mfcqt {
 
@@ -147,17 +150,46 @@ private:
     QLabel* label_;
 };
 
-// A static control with a one-pixel black frame.
+// A static control with a one-pixel black frame. What is drawn into it outside a paint stays
+// in its backing image, which every paint shows under the frame. It fills its own background,
+// so that showing a new drawing repaints the control alone and not the dialog behind it (whose
+// paint may draw into the control again).
 class BlackFrame : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit BlackFrame(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+    // The backing image at the control's size; what no drawing reached is transparent.
+    QImage& Backing() {
+        if (backing_.size() != size()) {
+            QImage resized(size(), QImage::Format_ARGB32_Premultiplied);
+            resized.fill(Qt::transparent);
+            QPainter(&resized).drawImage(0, 0, backing_);
+            backing_ = std::move(resized);
+        }
+        return backing_;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        painter.drawImage(0, 0, backing_);
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+
+private:
+    QImage backing_;
+};
+
+class FrameWindow : public Window {
+public:
+    FrameWindow(BlackFrame* frame, DialogWindow& dialog, const DialogItemTemplate& item)
+        : Window(frame, &dialog, item.id, item.style), frame_(frame) {}
+
+    QImage* BackingImage() override { return &frame_->Backing(); }
+
+private:
+    BlackFrame* frame_;
 };
 
 std::unique_ptr<Window> CreateStatic(DialogWindow& dialog, QWidget* parent,
@@ -172,11 +204,11 @@ std::unique_ptr<Window> CreateStatic(DialogWindow& dialog, QWidget* parent,
     case SS_BITMAP: {
         auto* picture = new QLabel(parent);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        picture->setPixmap(LoadBitmapResource(item.image));
+        picture->setPixmap(QPixmap::fromImage(LoadBitmapResource(item.image)));
         return std::make_unique<LabelWindow>(picture, dialog, item);
     }
     case SS_BLACKFRAME:
-        return std::make_unique<Window>(new BlackFrame(parent), &dialog, item.id, item.style);
+        return std::make_unique<FrameWindow>(new BlackFrame(parent), dialog, item);
     default:
         return nullptr;
     }

@@ -43,8 +43,8 @@ const char* AfxLoadString(UINT id) {
 
 namespace mfcqt {
 
-QPixmap LoadBitmapResource(UINT id) {
-    return QPixmap(QStringLiteral(":/res/bitmap/%1.png").arg(id));
+QImage LoadBitmapResource(UINT id) {
+    return QImage(QStringLiteral(":/res/bitmap/%1.png").arg(id));
 }
 
 HICON LoadIconResource(UINT id) {

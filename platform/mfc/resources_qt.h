@@ -4,7 +4,6 @@
 #include "afxtypes.h"
 
 #include <QImage>
-#include <QPixmap>
 
 // An image rather than a pixmap: icons live to the end of the process, past the window system.
 struct HICON__ {
@@ -13,8 +12,8 @@ struct HICON__ {
 
 namespace mfcqt {
 
-// Bitmap `id` (":/res/bitmap/<id>.png"); a null pixmap when there is none.
-QPixmap LoadBitmapResource(UINT id);
+// Bitmap `id` (":/res/bitmap/<id>.png"), read afresh; a null image when there is none.
+QImage LoadBitmapResource(UINT id);
 // Icon `id` (":/res/icon/<id>.png"), loaded once and kept for the life of the process;
 // nullptr when there is none.
 HICON LoadIconResource(UINT id);

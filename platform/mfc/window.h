@@ -11,6 +11,7 @@
 #include <memory>
 
 class QEvent;
+class QImage;
 class QTimer;
 class QWidget;
 
@@ -53,6 +54,9 @@ public:
     virtual bool IsRadioButton() const { return false; }
     virtual bool IsButton() const { return false; }
     virtual bool IsEdit() const { return false; }
+    // The image that drawing into the client area outside a paint goes to, at the client
+    // area's size, and that the window's paint shows; nullptr for a window that keeps none.
+    virtual QImage* BackingImage() { return nullptr; }
 
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT elapse);
     bool KillTimer(UINT_PTR nIDEvent);

@@ -180,7 +180,10 @@ BOOL CWnd::IsIconic() const {
 
 void CWnd::GetClientRect(LPRECT lpRect) const {
     Window* window = FindWindow(m_hWnd);
-    const QSize size = window != nullptr ? window->widget()->size() : QSize();
+    // A minimised window has no client area left, only its icon.
+    const QSize size = window != nullptr && !window->widget()->isMinimized()
+                           ? window->widget()->size()
+                           : QSize(0, 0);
     *lpRect = RECT{0, 0, size.width(), size.height()};
 }
 

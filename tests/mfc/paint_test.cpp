@@ -72,6 +72,9 @@ TEST_F(Paint, AMinimisedDialogIsIconic) {
         dialog.GetClientRect(&client);
         EXPECT_EQ(client.left, 0);
         EXPECT_EQ(client.top, 0);
+        // Nothing is left of the client area but the icon.
+        EXPECT_EQ(client.right, 0);
+        EXPECT_EQ(client.bottom, 0);
     });
 }
 
