@@ -112,6 +112,7 @@ void OnCopterParameters(CComDlgDlg& dlg, const BYTE* frame) {
 void OnCopterType(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_mixerTypeList.SetCurSel(frame[4]);
     ShowStatus(dlg, "Read Copter Type Setting Done!");
+    dlg.DrawMixerDiagram(dlg.m_mixerTypeList.GetCurSel());
 }
 
 void OnGimbal(CComDlgDlg& dlg, const BYTE* frame) {

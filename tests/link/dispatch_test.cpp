@@ -2,6 +2,7 @@
 // it refreshes the boxes, its status text; the acknowledgement texts and the save note; the
 // sign of life; and frames too short for their layout, which change nothing.
 
+#include "area_pixels.h"
 #include "link_fixture.h"
 
 #include "protocol.h"
@@ -122,6 +123,7 @@ void MaxDistance100000(const CComDlgDlg& d) {
 
 void FrameTypeHexaX(const CComDlgDlg& d) {
     EXPECT_EQ(Selected(d.m_mixerTypeList), "HEXA X");
+    EXPECT_EQ(ShownFrameType(d.m_hWnd), 3);
 }
 
 // A gain above 100 lands in its value and box; its slider stops at the end of its range.
@@ -207,6 +209,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
 
 class Signs : public Dispatch {};
+
+TEST_F(Signs, AFrameTypeThatNamesNoEntryLeavesTheDiagramAsItWas) {
+    Run([&](HWND handle) {
+        Feed(Reply(protocol::kReplyCopterType, {5}));
+        EXPECT_EQ(ShownFrameType(handle), 5);
+        Feed(Reply(protocol::kReplyCopterType, {7}));
+        EXPECT_EQ(Selected(dialog.m_mixerTypeList), "(none)");
+        EXPECT_EQ(ShownFrameType(handle), 5);
+        EXPECT_EQ(Status(), "Read Copter Type Setting Done!");
+    });
+}
 
 TEST_F(Signs, EachStatusFrameCountsAndLeavesTheStatusBox) {
     Run([&](HWND) {
