@@ -65,13 +65,14 @@ std::string StatusText(const CComDlgDlg& dlg) {
     return text;
 }
 
-void OnMaxDistance(CComDlgDlg& dlg, const BYTE* frame) {
+// Each Take... applies one reply, its effects in the order the dialog has always had them.
+void TakeMaxDistance(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_maxDistance = protocol::GetU32(frame + 4);
     dlg.UpdateData(FALSE);
     ShowStatus(dlg, "Read Max Distance Done!");
 }
 
-void OnInstall(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeInstall(CComDlgDlg& dlg, const BYTE* frame) {
     ShowStatus(dlg, "Read Install Setting Done!");
     const int index = protocol::InstallFromDevice(frame[4]);
     dlg.m_installList.SetCurSel(index);
@@ -79,7 +80,7 @@ void OnInstall(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.UpdateData(FALSE);
 }
 
-void OnGains(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeGains(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_ailGain = frame[4];
     dlg.m_eleGain = frame[5];
     dlg.m_thrGain = frame[6];
@@ -92,7 +93,7 @@ void OnGains(CComDlgDlg& dlg, const BYTE* frame) {
     ShowStatus(dlg, "Read Gain Value Done!");
 }
 
-void OnSwitch(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeSwitch(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_switchList1.SetCurSel(dlg.SwitchModeFromDevice(frame[4]));
     dlg.m_switchList2.SetCurSel(dlg.SwitchModeFromDevice(frame[5]));
     dlg.m_switchList3.SetCurSel(dlg.SwitchModeFromDevice(frame[6]));
@@ -100,7 +101,7 @@ void OnSwitch(CComDlgDlg& dlg, const BYTE* frame) {
 }
 
 // The reply carries the parameters in its own order, not in the command's.
-void OnCopterParameters(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeCopterParameters(CComDlgDlg& dlg, const BYTE* frame) {
     for (std::size_t k = 0; k < protocol::kCopterParamCount; ++k) {
         const auto param = static_cast<std::size_t>(protocol::kCopterParamReplyOrder[k]);
         dlg.*kCopterValues[param] = frame[protocol::kOffsetPayload + k];
@@ -109,13 +110,13 @@ void OnCopterParameters(CComDlgDlg& dlg, const BYTE* frame) {
     ShowStatus(dlg, "Read Copter Parameter Done!");
 }
 
-void OnCopterType(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeCopterType(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_mixerTypeList.SetCurSel(frame[4]);
     ShowStatus(dlg, "Read Copter Type Setting Done!");
     dlg.DrawMixerDiagram(dlg.m_mixerTypeList.GetCurSel());
 }
 
-void OnGimbal(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeGimbal(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_gimbalRollReverse = frame[protocol::kGimbalRollReverseOffset];
     dlg.m_gimbalPitchReverse = frame[protocol::kGimbalPitchReverseOffset];
     dlg.m_gimbalRollGain = frame[protocol::kGimbalRollGainOffset];
@@ -126,19 +127,19 @@ void OnGimbal(CComDlgDlg& dlg, const BYTE* frame) {
     ShowStatus(dlg, "Read Pantilt Parameter Done!");
 }
 
-void OnLinkMode(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeLinkMode(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_linkModeList.SetCurSel(frame[4]);
     ShowStatus(dlg, "Read Link Mode Setting Done!");
 }
 
-void OnRadiusSpeed(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeRadiusSpeed(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_cruisingSpeed = protocol::SpeedDeviceToKmh(frame[protocol::kRadiusSpeedSpeedOffset]);
     dlg.m_circlingRadius = protocol::GetU16(frame + protocol::kRadiusSpeedRadiusOffset);
     dlg.UpdateData(FALSE);
     ShowStatus(dlg, "Read Circling Radius And Cruising Speed Done!");
 }
 
-void OnReverse(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeReverse(CComDlgDlg& dlg, const BYTE* frame) {
     const protocol::ReverseFlags flags = protocol::ReverseFromDevice(frame[4]);
     dlg.m_ailReverse = flags.aileron;
     dlg.m_eleReverse = flags.elevator;
@@ -148,7 +149,7 @@ void OnReverse(CComDlgDlg& dlg, const BYTE* frame) {
     ShowStatus(dlg, "Read Reverse Setting Done!");
 }
 
-void OnMix(CComDlgDlg& dlg, const BYTE* frame) {
+void TakeMix(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_mixList.SetCurSel(protocol::MixFromDevice(frame[4]));
     ShowStatus(dlg, "Read Mix Setting Done!");
 }
@@ -166,37 +167,37 @@ void CComDlgDlg::OnFrame() {
     }
     switch (code) {
     case protocol::kReplyMaxDistance:
-        OnMaxDistance(*this, frame);
+        TakeMaxDistance(*this, frame);
         break;
     case protocol::kReplyInstall:
-        OnInstall(*this, frame);
+        TakeInstall(*this, frame);
         break;
     case protocol::kReplyGains:
-        OnGains(*this, frame);
+        TakeGains(*this, frame);
         break;
     case protocol::kReplySwitch:
-        OnSwitch(*this, frame);
+        TakeSwitch(*this, frame);
         break;
     case protocol::kReplyCopterParameter:
-        OnCopterParameters(*this, frame);
+        TakeCopterParameters(*this, frame);
         break;
     case protocol::kReplyCopterType:
-        OnCopterType(*this, frame);
+        TakeCopterType(*this, frame);
         break;
     case protocol::kReplyGimbal:
-        OnGimbal(*this, frame);
+        TakeGimbal(*this, frame);
         break;
     case protocol::kReplyLinkMode:
-        OnLinkMode(*this, frame);
+        TakeLinkMode(*this, frame);
         break;
     case protocol::kReplyRadiusSpeed:
-        OnRadiusSpeed(*this, frame);
+        TakeRadiusSpeed(*this, frame);
         break;
     case protocol::kReplyReverse:
-        OnReverse(*this, frame);
+        TakeReverse(*this, frame);
         break;
     case protocol::kReplyMix:
-        OnMix(*this, frame);
+        TakeMix(*this, frame);
         break;
     case protocol::kStatus1:
     case protocol::kStatus2:

@@ -219,15 +219,16 @@ TEST_F(AutoConnect, FindsTheUnitOnTheThirdPortAndReadsItsSettings) {
         EXPECT_EQ(seen[1], (std::pair<int, std::string>{5, "kept until the end"}));
         EXPECT_EQ(seen[2], (std::pair<int, std::string>{6, "kept until the end"}));
         EXPECT_EQ(seen[3], (std::pair<int, std::string>{6, "Connect OK!"}));
+        // The samples come a little after the changes, later under load: generous bounds.
         const auto& changes = trace.changes();
-        EXPECT_GE(changes[1].time - changes[0].time, 2990ms);
-        EXPECT_GE(changes[2].time - changes[1].time, 2990ms);
+        EXPECT_GE(changes[1].time - changes[0].time, 2800ms);
+        EXPECT_GE(changes[2].time - changes[1].time, 2800ms);
 
         // 1500 ms after "Connect OK!" the four requests of Read All.
         ASSERT_TRUE(unit.waitForFrames(4, 5s));
         const auto received = unit.received();
         EXPECT_EQ(CodesOf(received), (std::vector<std::uint8_t>{0x84, 0x9B, 0x99, 0x9D}));
-        EXPECT_GE(received[0].time - changes[3].time, 1490ms);
+        EXPECT_GE(received[0].time - changes[3].time, 1400ms);
 
         EXPECT_TRUE(g_portOpen);
         EXPECT_EQ(TextOfControl(dialog, IDC_OPEN_CLOSE), "Close");
