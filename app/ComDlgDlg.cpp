@@ -8,28 +8,44 @@
 BEGIN_MESSAGE_MAP(CComDlgDlg, CDialog)
 ON_WM_PAINT()                                                          // 1
 ON_WM_QUERYDRAGICON()                                                  // 2
+ON_BN_CLICKED(IDC_OPEN_CLOSE, &CComDlgDlg::OnOpenClose)                // 3
 ON_WM_TIMER()                                                          // 4
 ON_COMMAND(ID_ABOUT_US, &CComDlgDlg::OnAbout)                          // 5
 ON_BN_CLICKED(IDC_SAVE_ALL, &CComDlgDlg::OnSaveAll)                    // 6
+ON_BN_CLICKED(IDC_READ_GAINS, &CComDlgDlg::OnReadGains)                // 7
 ON_BN_CLICKED(IDC_SET_AIL_GAIN, &CComDlgDlg::OnSetAileronGain)         // 8
 ON_BN_CLICKED(IDC_SET_ELE_GAIN, &CComDlgDlg::OnSetElevatorGain)        // 9
 ON_BN_CLICKED(IDC_SET_THR_GAIN, &CComDlgDlg::OnSetThrottleGain)        // 10
 ON_BN_CLICKED(IDC_SET_RUD_GAIN, &CComDlgDlg::OnSetRudderGain)          // 11
+ON_BN_CLICKED(IDC_READ_INSTALL, &CComDlgDlg::OnReadInstall)            // 12
 ON_BN_CLICKED(IDC_SET_INSTALL, &CComDlgDlg::OnSetInstall)              // 13
+ON_BN_CLICKED(IDC_READ_REVERSE, &CComDlgDlg::OnReadReverse)            // 14
 ON_BN_CLICKED(IDC_SET_REVERSE, &CComDlgDlg::OnSetReverse)              // 15
+ON_BN_CLICKED(IDC_READ_MIX, &CComDlgDlg::OnReadMix)                    // 16
 ON_BN_CLICKED(IDC_SET_MIX, &CComDlgDlg::OnSetMix)                      // 17
+ON_BN_CLICKED(IDC_READ_SWITCH, &CComDlgDlg::OnReadSwitch)              // 18
 ON_BN_CLICKED(IDC_SET_SWITCH, &CComDlgDlg::OnSetSwitch)                // 19
 ON_BN_CLICKED(IDC_GYRO_INIT, &CComDlgDlg::OnGyroInit)                  // 20
 ON_BN_CLICKED(IDC_RECORD_NEUTRAL, &CComDlgDlg::OnRecordNeutral)        // 21
 ON_WM_HSCROLL()                                                        // 22
+ON_BN_CLICKED(IDC_READ_ALL, &CComDlgDlg::OnReadAll)                    // 23
 ON_BN_CLICKED(IDC_SET_RADIUS, &CComDlgDlg::OnSetRadius)                // 24
+ON_BN_CLICKED(IDC_READ_RADIUS_SPEED, &CComDlgDlg::OnReadRadiusSpeed)   // 25
+ON_BN_CLICKED(IDC_AUTO_CONNECT, &CComDlgDlg::OnAutoConnect)            // 26
+ON_BN_CLICKED(IDC_READ_LINK_MODE, &CComDlgDlg::OnReadLinkMode)         // 27
 ON_BN_CLICKED(IDC_SET_LINK_MODE, &CComDlgDlg::OnSetLinkMode)           // 28
+ON_BN_CLICKED(IDC_READ_MAX_DISTANCE, &CComDlgDlg::OnReadMaxDistance)   // 29
 ON_BN_CLICKED(IDC_SET_MAX_DISTANCE, &CComDlgDlg::OnSetMaxDistance)     // 30
+ON_BN_CLICKED(IDC_READ_SPEED, &CComDlgDlg::OnReadSpeed)                // 31
 ON_BN_CLICKED(IDC_SET_SPEED, &CComDlgDlg::OnSetSpeed)                  // 32
+ON_BN_CLICKED(IDC_READ_PARAMETERS, &CComDlgDlg::OnReadParameters)      // 33
 ON_BN_CLICKED(IDC_SET_PARAMETERS, &CComDlgDlg::OnSetParameters)        // 34
+ON_BN_CLICKED(IDC_READ_MIXER_TYPE, &CComDlgDlg::OnReadMixerType)       // 35
 ON_BN_CLICKED(IDC_SET_MIXER_TYPE, &CComDlgDlg::OnSetMixerType)         // 36
 ON_CBN_SELCHANGE(IDC_MIXER_TYPE_LIST, &CComDlgDlg::OnMixerTypeChanged) // 37
+ON_BN_CLICKED(IDC_READ_GIMBAL, &CComDlgDlg::OnReadGimbal)              // 38
 ON_BN_CLICKED(IDC_SET_GIMBAL, &CComDlgDlg::OnSetGimbal)                // 39
+ON_MESSAGE(WM_COM_RECEIVE, &CComDlgDlg::OnComReceive)                  // 40
 END_MESSAGE_MAP()
 
 CComDlgDlg::CComDlgDlg(CWnd* pParent) : CDialog(IDD_COMDLG_DIALOG, pParent) {
