@@ -9,27 +9,14 @@
 
 using namespace std::chrono_literals;
 
-CommandTest::CommandTest() {
-    ports.link(kPort, pty.devicePath());
-}
-
-void CommandTest::TearDown() {
-    // The port goes before the unit and its line do.
-    dialog.m_port.close();
-}
-
 void CommandTest::OpenPort() {
-    dialog.m_port.port_number = kPort;
-    dialog.m_port.line_settings.BaudRate = 19200;
-    dialog.m_port.line_settings.ByteSize = 8;
-    dialog.m_port.line_settings.Parity = NOPARITY;
-    dialog.m_port.line_settings.StopBits = ONESTOPBIT;
-    ASSERT_TRUE(dialog.m_port.open());
+    ASSERT_EQ(TextOf(dialog.m_portList.m_hWnd), "COM" + std::to_string(kPort) + "\r\n");
+    ASSERT_TRUE(OpenShownPort());
 }
 
-void CommandTest::Click(int id) {
-    SendMessage(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-                reinterpret_cast<LPARAM>(GetDlgItem(dialog.m_hWnd, id)));
+void CommandTest::ClosePort() {
+    Click(IDC_OPEN_CLOSE);
+    ASSERT_FALSE(g_portOpen);
 }
 
 void CommandTest::ClickRadio(int id) {
@@ -57,10 +44,6 @@ void CommandTest::Type(int list, const char* text) {
 void CommandTest::ValidNeutrals() {
     SetText(IDC_GIMBAL_PITCH_NEUTRAL, "1500");
     SetText(IDC_GIMBAL_ROLL_NEUTRAL, "1500");
-}
-
-std::string CommandTest::Status() {
-    return TextOf(GetDlgItem(dialog.m_hWnd, IDC_STATUS));
 }
 
 std::vector<Bytes> CommandTest::ReceivedMessages() const {

@@ -2,32 +2,30 @@
 // user's actions that the Set command tests need.
 #pragma once
 
-#include "dialog_fixture.h"
-#include "simulated_unit.h"
+#include "link_fixture.h"
 
 #include <chrono>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<std::uint8_t>;
-
 // The helpers are public so that the tables of the tests can use them.
-class CommandTest : public DialogTest {
+class CommandTest : public LinkTest {
 public:
     static constexpr int kPort = 3;
 
-    CommandTest();
-    void TearDown() override;
+    CommandTest() : unit(AddUnit(kPort)) {}
 
-    ObservedDlg& Dialog() { return dialog; }
+    CComDlgDlg& Dialog() { return dialog; }
     testsupport::SimulatedUnit& Unit() { return unit; }
 
-    // Opens the dialog's port on the unit's line.
+    // Opens the unit's line, the one port that the list shows, with the "Open" button.
     void OpenPort();
+    // Closes it again with the same button, now reading "Close".
+    void ClosePort();
 
-    // Clicks the button by its command, as its click would; hidden buttons too.
-    void Click(int id);
+    using LinkTest::Click;
+    using LinkTest::PumpUntilStatus;
+    using LinkTest::Status;
     // Clicks a radio button of the mounting direction.
     void ClickRadio(int id);
     void SetText(int id, const char* text);
@@ -38,7 +36,6 @@ public:
     void Type(int list, const char* text);
     // Gimbal neutral values in their range, so that a reading exchange gets past them.
     void ValidNeutrals();
-    std::string Status();
 
     // The code and payload of each good frame that the unit has received, in order.
     std::vector<Bytes> ReceivedMessages() const;
@@ -47,8 +44,7 @@ public:
     void FlushWithSave();
 
 protected:
-    testsupport::Pty pty;
-    testsupport::SimulatedUnit unit{pty};
+    testsupport::SimulatedUnit& unit;
 };
 
 // Steady-clock time, for waits measured from the test's side.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -76,13 +77,31 @@ std::function<void(CommandTest&)> TypeParameters(std::vector<ParameterText> text
     };
 }
 
+// What the status box shows once the unit has acknowledged each command.
+std::string AcknowledgedText(std::uint8_t code) {
+    static const std::map<std::uint8_t, std::string> kTexts = {
+        {0x71, "Set Max Distance Done!"}, {0x82, "Gyro Init Done!"},
+        {0x83, "Install Setting Done!"},  {0x88, "Record Neutral Attitude OK!"},
+        {0x8F, "AIL Gain Set OK!"},       {0x91, "ELE Gain Set OK!"},
+        {0x92, "THR Gain Set OK!"},       {0x93, "RUD Gain Set OK!"},
+        {0x98, "Switch Set OK!"},         {0x9A, "Copter Parameter Set OK!"},
+        {0x9C, "Copter Type Set OK!"},    {0x9E, "Copter Pantilt Parameter Set OK!"},
+        {0xB0, "Cruising Speed Set OK!"}, {0xB2, "Circling Radius Set OK!"},
+        {0xB8, "Link Mode Set OK!"},      {0xD0, "Reverse Setting Done!"},
+        {0xD1, "Mix Setting Done!"},
+    };
+    return kTexts.at(code);
+}
+
 class SetFrames : public CommandTest, public ::testing::WithParamInterface<Group> {
 protected:
-    // Runs rows[i] and, inside its wait, the rows after it; returns when all have ended.
-    // The time of the last click is left in lastClick.
+    // Runs rows[i] and, inside its wait, the rows after it, each once the command before it
+    // has been acknowledged; returns when all have ended. The time of the last click is left
+    // in lastClick.
     void RunNested(const std::vector<Row>& rows, std::size_t i) {
-        if (i == rows.size()) {
-            return;
+        if (i > 0) {
+            EXPECT_TRUE(PumpUntilStatus(AcknowledgedText(rows[i - 1].sent[0])))
+                << rows[i - 1].what << ": " << Status();
         }
         rows[i].setup(*this);
         if (i + 1 < rows.size()) {
@@ -105,20 +124,32 @@ TEST_P(SetFrames, EachRowSendsItsFrameAndEveryCommandIsSavedAfterItsWait) {
         OpenPort();
         RunNested(group.rows, 0);
 
-        ASSERT_TRUE(unit.waitForFrames(2 * n, 5s));
-        const std::vector<Bytes> messages = ReceivedMessages();
-        ASSERT_EQ(messages.size(), 2 * n);
+        // The innermost command saves first, then each outer one as its wait resumes; the
+        // first save's acknowledgement adds its note to the last command's text.
+        const std::string lastText = AcknowledgedText(group.rows.back().sent[0]);
+        EXPECT_TRUE(PumpUntilStatus(lastText + " ---- Save Setting Done")) << Status();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return unit.saveCount() >= n; }));
+        std::vector<testsupport::ReceivedFrame> frames = unit.received();
+        // Read requests that a row's setup made are not the commands under test.
+        std::erase_if(frames, [](const testsupport::ReceivedFrame& f) {
+            return std::ranges::count(protocol::kReadRequests, f.code()) > 0;
+        });
+        ASSERT_EQ(frames.size(), 2 * n);
         for (std::size_t i = 0; i < n; ++i) {
-            EXPECT_EQ(messages[i], group.rows[i].sent) << group.rows[i].what;
+            Bytes message{frames[i].code()};
+            message.insert(message.end(), frames[i].payload().begin(), frames[i].payload().end());
+            EXPECT_EQ(message, group.rows[i].sent) << group.rows[i].what;
         }
-        // The innermost command saves first; each outer one saves when its wait resumes.
-        const auto frames = unit.received();
         for (std::size_t i = n; i < 2 * n; ++i) {
-            EXPECT_EQ(messages[i], Bytes{protocol::kSaveSetting});
+            EXPECT_EQ(frames[i].code(), protocol::kSaveSetting);
             EXPECT_GE(frames[i].time - lastClick, kLeastSaveDelay);
         }
         EXPECT_EQ(unit.saveCount(), n);
         EXPECT_EQ(unit.saved(), unit.working());
+        // The later saves' acknowledgements find the note and add none.
+        ASSERT_TRUE(unit.waitForFramesSent(unit.receivedCount(), 5s)); // one answer each
+        testsupport::PumpUntil([] { return false; }, 200ms);
+        EXPECT_EQ(Status(), lastText + " ---- Save Setting Done");
         EXPECT_TRUE(boxes.calls().empty()) << boxes.calls()[0].text;
         group.after(*this);
     });
@@ -173,15 +204,17 @@ const Group kGroups[] = {
           IDC_SET_PARAMETERS,
           {protocol::kSetCopterParameter, 1, 0, 3, 4, 5, 0, 7, 8, 9, 0, 11, 12, 13, 14, 0, 255,
            0x2C}},
-         {"hidden values as a reply left them; 0 and 100",
+         {"hidden values as the unit's reply left them; 0 and 100",
           [](CommandTest& t) {
-              // As the parameter reply does: the values, then the refresh of every box.
-              CComDlgDlg& d = t.Dialog();
-              d.m_rollAux = 2;
-              d.m_pitchAux = 6;
-              d.m_yawAux = 10;
-              d.m_verticalAux = 15;
-              d.UpdateData(FALSE);
+              testsupport::UnitSettings settings = t.Unit().working();
+              settings.copter.rollAux = 2;
+              settings.copter.pitchAux = 6;
+              settings.copter.yawAux = 10;
+              settings.copter.verticalAux = 15;
+              t.Unit().setWorking(settings);
+              t.Click(IDC_READ_PARAMETERS);
+              // The reply refreshes every box; the user types after it.
+              EXPECT_TRUE(t.PumpUntilStatus("Read Copter Parameter Done!"));
               TypeParameters({{IDC_ROLL_RC_GAIN, "100"},
                               {IDC_ROLL_P, "0"},
                               {IDC_ROLL_I, "100"},

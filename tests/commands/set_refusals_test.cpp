@@ -97,7 +97,7 @@ TEST_F(SetRefusals, WithThePortClosedACommandEmptiesTheBoxWaitsAndSendsNothing) 
     Run([&](HWND) {
         ValidNeutrals();
         OpenPort();
-        dialog.m_port.close(); // as Close does
+        ClosePort();
         SetText(IDC_STATUS, "earlier text");
         SetText(IDC_AIL_GAIN, "40");
         const Clock::time_point start = Clock::now();
