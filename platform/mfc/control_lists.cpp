@@ -4,6 +4,7 @@
 #include "dialog_window.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -13,6 +14,19 @@ namespace {
 
 // The most a combo box's edit field holds: a longer text is cut there.
 constexpr int kEditMaxLength = 32767;
+
+// A combo box makes a completer for an edit field that comes without one, and this layer
+// takes it away again at once. One completer, shared by the lists of a dialog and taken away
+// the same way, spares making one for each list.
+QCompleter* StandInCompleter(QWidget* dialog) {
+    static const QString kName = QStringLiteral("mfcqt.standInCompleter");
+    auto* completer = dialog->findChild<QCompleter*>(kName, Qt::FindDirectChildrenOnly);
+    if (completer == nullptr) {
+        completer = new QCompleter(dialog);
+        completer->setObjectName(kName);
+    }
+    return completer;
+}
 
 // An editable drop-down list. The selection is kept here rather than in the Qt widget: text
 // typed into the edit field leaves the list without a selection while the text stays, which
@@ -44,7 +58,12 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parent) override {
         combo_ = new QComboBox(parent);
-        combo_->setEditable(true);
+        // What setEditable(true) does in the classic look, with the stand-in completer on the
+        // new field.
+        auto* field = new QLineEdit(combo_);
+        field->setPalette(combo_->palette());
+        field->setCompleter(StandInCompleter(parent));
+        combo_->setLineEdit(field);
         combo_->setInsertPolicy(QComboBox::NoInsert);
         combo_->setDuplicatesEnabled(true);
         combo_->setCompleter(nullptr);
