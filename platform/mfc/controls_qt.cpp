@@ -78,8 +78,10 @@ QWidget* ControlWindow::MakeWidget() {
     if (!HasStyle(item_.style, WS_TABSTOP) && widget->focusPolicy() == Qt::StrongFocus) {
         widget->setFocusPolicy(Qt::ClickFocus);
     }
-    widget->setVisible(HasStyle(item_.style, WS_VISIBLE));
+    // Placed before it is shown: a child shown at no size of its own is first sized to its
+    // size hint, which for a wrapping label means laying out its text.
     Place(widget, dialog(), item_);
+    widget->setVisible(HasStyle(item_.style, WS_VISIBLE));
     StackInTemplateOrder(widget, *this, dialog());
     return widget;
 }
