@@ -18,6 +18,10 @@ extern BYTE g_txFrame[kTxFrameSize];
 // How long a Set command gives the unit to answer before it sends the save.
 inline constexpr UINT kSaveDelayMs = 1500;
 
+// Whether the Open/Close button has a port open: set by a successful open, cleared by its
+// close. The dialog's destructor closes the port without it.
+extern bool g_portOpen;
+
 class CComDlgDlg : public CDialog {
 public:
     explicit CComDlgDlg(CWnd* pParent = NULL);
@@ -35,7 +39,21 @@ public:
 
     // Receiving and dispatch.
 
+    // The receiver's write position back to the start of g_rxBuffer; nothing else changes.
+    void ResetReceiveBuffer();
+    // 1 when the frame at the start of g_rxBuffer fails its checksum, 0 when it passes.
+    int ChecksumFails();
+    // Handles the good frame at the start of g_rxBuffer by its code; waits for nothing.
+    void OnFrame();
+    // Shows which command the acknowledgement at the start of g_rxBuffer echoes.
+    void OnAcknowledge();
+    // The switch lists' index (0..4) of a switch-mode code of the unit.
+    int SwitchModeFromDevice(int code);
+
     // Port opening and Auto Connect.
+
+    // The number after "COM" at the start of the port list's text; 0 when there is none.
+    int GetPortNumber();
 
     // The frame-type diagram.
 
@@ -125,8 +143,29 @@ protected:
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
 
     // Handlers of receiving and read requests.
+    afx_msg LRESULT OnComReceive(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnReadInstall();
+    afx_msg void OnReadMixerType();
+    afx_msg void OnReadParameters();
+    afx_msg void OnReadGimbal();
+    afx_msg void OnReadGains();
+    afx_msg void OnReadReverse();
+    afx_msg void OnReadMix();
+    afx_msg void OnReadSwitch();
+    afx_msg void OnReadRadiusSpeed();
+    afx_msg void OnReadSpeed();
+    afx_msg void OnReadLinkMode();
+    afx_msg void OnReadMaxDistance();
+    afx_msg void OnReadAll();
 
     // Handlers of port opening and Auto Connect.
+    afx_msg void OnOpenClose();
+    afx_msg void OnAutoConnect();
+    // Opens port `number` at the baud list's rate and watches it; refused or failed, the
+    // "open fail" box. True when the port is open.
+    bool OpenPort(int number);
+    // Closes the open port; the button reads "Open" again.
+    void ClosePort();
 
     // Handlers of painting and the frame-type list.
     afx_msg void OnPaint();

@@ -292,6 +292,18 @@ TEST_F(UnitOnPty, BackToBackStatusFramesWaitForRoomOnTheLine) {
     EXPECT_TRUE(unit.waitForFramesSent(kCount, 5s));
 }
 
+TEST_F(UnitOnPty, ALineRateHoldsBackToBackFramesToThatRate) {
+    constexpr std::size_t kCount = 40;
+    unit.setOptions({.lineRate = 9600}); // 960 bytes a second
+    const auto startedAt = Clock::now();
+    unit.startStatus({.code = 0xF1, .period = 0ms, .count = kCount});
+    const Bytes expected = repeat(frame(0xF1), kCount);
+    EXPECT_EQ(device.read(expected.size()), expected);
+    // The last frame can start only once the others have crossed the line.
+    const auto lineTime = std::chrono::microseconds(10'000'000 / 9600) * 6 * (kCount - 1);
+    EXPECT_GE(Clock::now() - startedAt, lineTime);
+}
+
 TEST_F(UnitOnPty, StatusUntilStoppedEndsAtStop) {
     unit.startStatus({.period = 2ms});
     EXPECT_EQ(device.read(18), repeat(frame(0xF1), 3));

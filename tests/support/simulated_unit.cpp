@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <ctime>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 constexpr auto kLineRetry = 50ms;
 // Writes in one go before the unit looks at the line for input again.
 constexpr int kWritesPerTurn = 256;
+// How late a paced line may be served and still catch up with its rate.
+constexpr auto kLineCatchUp = 2ms;
 
 std::vector<std::vector<std::uint8_t>> splitIntoPieces(const std::vector<std::uint8_t>& bytes,
                                                        std::size_t pieceSize) {
@@ -208,13 +210,20 @@ void SimulatedUnit::run() {
         queueStatusDue(Clock::now());
         writeDue();
         const bool wantRoom = !lineWritable_ && nextOutgoing().has_value();
-        const int timeout = pollTimeoutMs(Clock::now());
+        const std::optional<Clock::duration> timeout = pollTimeout(Clock::now());
         const bool watchLine = !lineDown_;
         lock.unlock();
 
         pollfd fds[2] = {{wake_.fd(), POLLIN, 0},
                          {master_, static_cast<short>(POLLIN | (wantRoom ? POLLOUT : 0)), 0}};
-        ::poll(fds, watchLine ? 2 : 1, timeout);
+        // Finer than poll's milliseconds, so that a paced line keeps its rate.
+        timespec sleep{};
+        if (timeout) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*timeout).count();
+            sleep = {static_cast<time_t>(ns / 1'000'000'000),
+                     static_cast<long>(ns % 1'000'000'000)};
+        }
+        ::ppoll(fds, watchLine ? 2 : 1, timeout ? &sleep : nullptr, nullptr);
         if (fds[0].revents != 0) {
             wake_.clear();
         }
@@ -240,7 +249,8 @@ void SimulatedUnit::run() {
     }
 }
 
-int SimulatedUnit::pollTimeoutMs(Clock::time_point now) const {
+std::optional<SimulatedUnit::Clock::duration>
+SimulatedUnit::pollTimeout(Clock::time_point now) const {
     std::optional<Clock::time_point> next;
     const auto consider = [&](Clock::time_point due) {
         if (!next || due < *next) {
@@ -251,7 +261,8 @@ int SimulatedUnit::pollTimeoutMs(Clock::time_point now) const {
         consider(status_.nextDue);
     }
     if (const auto index = nextOutgoing()) {
-        const Clock::time_point due = outgoing_[*index].due;
+        const Clock::time_point due =
+            lineBusy(now) ? std::max(outgoing_[*index].due, lineFreeAt_) : outgoing_[*index].due;
         // A frame already due waits for room on the line, which poll reports.
         if (due > now || (lineWritable_ && !lineDown_)) {
             consider(due);
@@ -261,10 +272,27 @@ int SimulatedUnit::pollTimeoutMs(Clock::time_point now) const {
         consider(now + kLineRetry);
     }
     if (!next) {
-        return -1;
+        return std::nullopt;
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
-    return static_cast<int>(std::clamp<std::int64_t>(wait, 0, INT_MAX));
+    return std::max(*next - now, Clock::duration::zero());
+}
+
+bool SimulatedUnit::lineBusy(Clock::time_point now) const {
+    return options_.lineRate > 0 && now < lineFreeAt_;
+}
+
+// Books the time the bytes take on a line of the set rate. A line that stood idle starts
+// afresh; one that the thread served a little late catches up, so the rate holds on average.
+void SimulatedUnit::chargeLine(std::size_t bytes) {
+    if (options_.lineRate == 0) {
+        return;
+    }
+    const auto now = Clock::now();
+    if (lineFreeAt_ < now - kLineCatchUp) {
+        lineFreeAt_ = now;
+    }
+    const auto bits = std::chrono::nanoseconds(std::chrono::seconds(10)) * bytes;
+    lineFreeAt_ += std::chrono::duration_cast<Clock::duration>(bits / options_.lineRate);
 }
 
 std::vector<ReceivedFrame> SimulatedUnit::receiveAvailable() {
@@ -378,7 +406,7 @@ void SimulatedUnit::writeDue() {
         const auto now = Clock::now();
         queueStatusDue(now);
         const auto index = nextOutgoing();
-        if (!index || outgoing_[*index].due > now) {
+        if (!index || outgoing_[*index].due > now || lineBusy(now)) {
             return;
         }
         Outgoing& item = outgoing_[*index];
@@ -405,6 +433,7 @@ bool SimulatedUnit::writeOne(Outgoing& item) {
         const ssize_t n = ::write(master_, piece.data() + item.offset, piece.size() - item.offset);
         if (n > 0) {
             item.offset += static_cast<std::size_t>(n);
+            chargeLine(static_cast<std::size_t>(n));
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && errno == EAGAIN) {

@@ -31,6 +31,9 @@ struct UnitOptions {
     std::vector<std::uint8_t> noise{};        // bytes sent before every frame
     std::chrono::milliseconds answerDelay{0}; // time from a request to its answer
     std::size_t replyPadding = 0;             // zero bytes added to replies' and acks' payload
+    // The line's rate in baud (10 bits a byte): bytes go out no faster than a serial line of
+    // that rate would carry them. 0: as fast as the pseudo-terminal takes them.
+    std::uint32_t lineRate = 0;
 };
 
 // Status frames sent without being asked.
@@ -155,7 +158,10 @@ private:
     };
 
     void run();
-    int pollTimeoutMs(Clock::time_point now) const;
+    // How long poll may sleep: until the next frame or piece falls due; none: until woken.
+    std::optional<Clock::duration> pollTimeout(Clock::time_point now) const;
+    bool lineBusy(Clock::time_point now) const;
+    void chargeLine(std::size_t bytes);
     std::vector<ReceivedFrame> receiveAvailable();
     void handleRun(ParsedRun& run, Clock::time_point time, std::vector<ReceivedFrame>& frames);
     void answer(const ReceivedFrame& frame);
@@ -173,6 +179,8 @@ private:
     // Only the unit's thread uses these two.
     bool lineWritable_ = true; // false from a full line until poll reports room
     bool lineDown_ = false;    // the line gave an error; retried after a short rest
+    // With a line rate: when the bytes written so far have left the simulated line.
+    Clock::time_point lineFreeAt_{};
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
