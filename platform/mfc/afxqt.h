@@ -5,7 +5,8 @@
 
 class QWidget;
 
-// The Qt widget of a window; nullptr when the handle names none.
+// The Qt widget of a window; nullptr when the handle names none. A hidden control's widget is
+// made when it is first asked for; a dialog's comes with the widgets of all its controls.
 QWidget* AfxWidgetFromHandle(HWND hWnd);
 // The window whose widget this is (or contains it); nullptr when none.
 HWND AfxHandleFromWidget(const QWidget* widget);

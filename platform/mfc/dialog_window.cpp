@@ -95,12 +95,13 @@ DialogWindow* DialogWindow::Create(const DialogTemplate& dialogTemplate, HWND ow
     }
 
     std::unique_ptr<DialogWindow> dialog(new DialogWindow(std::move(widget), dialogTemplate));
+    dialog->MeasureBaseUnits(font);
+    dialog->widget_->setFixedSize(
+        dialog->MapDialogRect(0, 0, dialogTemplate.cx, dialogTemplate.cy).size());
     dialog->CreateControls();
     if (dialog->controls_.size() != dialogTemplate.items.size()) {
         return nullptr;
     }
-    dialog->MeasureBaseUnits(font);
-    dialog->PlaceControls();
     LiveDialogs().push_back(std::move(dialog));
     return LiveDialogs().back().get();
 }
@@ -115,17 +116,10 @@ void DialogWindow::MeasureBaseUnits(const QFont& font) {
     baseUnitY_ = std::max(1, metrics.height());
 }
 
-void DialogWindow::PlaceControls() {
-    widget_->setFixedSize(MapDialogRect(0, 0, template_.cx, template_.cy).size());
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        PlaceControl(*controls_[i], *this, template_.items[i]);
-    }
-}
-
 void DialogWindow::CreateControls() {
     controls_.reserve(template_.items.size());
     for (const DialogItemTemplate& item : template_.items) {
-        std::unique_ptr<Window> control = CreateControl(*this, widget_.get(), item);
+        std::unique_ptr<Window> control = CreateControl(*this, item);
         if (!control) {
             return;
         }
@@ -178,7 +172,9 @@ void DialogWindow::DestroyControl(Window* control) {
         return;
     }
     control->Unregister();
-    delete control->widget();
+    if (control->hasWidget()) {
+        delete control->widget();
+    }
     controls_.erase(it);
 }
 
@@ -278,7 +274,7 @@ void DialogWindow::UpdateIcon() {
 
 Window* DialogWindow::FirstTabStop() const {
     for (const auto& control : controls_) {
-        if ((control->style() & WS_TABSTOP) != 0 && !control->widget()->isHidden() &&
+        if ((control->style() & WS_TABSTOP) != 0 && !control->IsHidden() &&
             control->widget()->isEnabled()) {
             return control.get();
         }

@@ -68,7 +68,6 @@ private:
     DialogWindow(std::unique_ptr<DialogWidget> widget, const DialogTemplate& dialogTemplate);
     void CreateControls();
     void MeasureBaseUnits(const QFont& font);
-    void PlaceControls();
     Window* FocusedControl() const;
     Window* NextTabStop(const Window* from, bool forward) const;
     bool MoveInGroup(Window* from, bool forward);

@@ -39,7 +39,7 @@ bool IsArrow(int key) {
 }
 
 bool TakesFocus(const Window& control) {
-    return !control.widget()->isHidden() && control.widget()->isEnabled() &&
+    return !control.IsHidden() && control.widget()->isEnabled() &&
            control.widget()->focusPolicy() != Qt::NoFocus;
 }
 

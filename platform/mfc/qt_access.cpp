@@ -8,7 +8,16 @@ using mfcqt::Window;
 
 QWidget* AfxWidgetFromHandle(HWND hWnd) {
     Window* window = FindWindow(hWnd);
-    return window != nullptr ? window->widget() : nullptr;
+    if (window == nullptr) {
+        return nullptr;
+    }
+    if (window == &window->dialog()) {
+        // A test that walks the dialog's widgets finds those of the hidden controls too.
+        for (const auto& control : window->dialog().controls()) {
+            control->widget();
+        }
+    }
+    return window->widget();
 }
 
 HWND AfxHandleFromWidget(const QWidget* widget) {

@@ -1,6 +1,7 @@
 #include "afxres.h"
 #include "resources_qt.h"
 
+#include <QImageReader>
 #include <QString>
 
 #include <map>
@@ -43,8 +44,20 @@ const char* AfxLoadString(UINT id) {
 
 namespace mfcqt {
 
+namespace {
+
+// The program's pictures are PNG files. Naming the format keeps Qt from loading its image
+// format plugins (and their libraries) to ask each whether it reads the file.
+QImage ReadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace
+
 QImage LoadBitmapResource(UINT id) {
-    return QImage(QStringLiteral(":/res/bitmap/%1.png").arg(id));
+    return ReadPng(QStringLiteral(":/res/bitmap/%1.png").arg(id));
 }
 
 HICON LoadIconResource(UINT id) {
@@ -52,7 +65,7 @@ HICON LoadIconResource(UINT id) {
     static std::map<UINT, std::unique_ptr<HICON__>> icons;
     auto it = icons.find(id);
     if (it == icons.end()) {
-        QImage image(QStringLiteral(":/res/icon/%1.png").arg(id));
+        const QImage image = ReadPng(QStringLiteral(":/res/icon/%1.png").arg(id));
         it = icons.emplace(id, image.isNull() ? nullptr : new HICON__{image}).first;
     }
     return it->second.get();

@@ -87,8 +87,29 @@ public:
 } // namespace
 
 Window::Window(QWidget* widget, DialogWindow* dialog, int id, DWORD style)
-    : handle_(TheRegistry().Add(this)), widget_(widget), dialog_(dialog), id_(id), style_(style) {
+    : handle_(TheRegistry().Add(this)), dialog_(dialog), id_(id), style_(style) {
+    SetWidget(widget);
+}
+
+Window::Window(DialogWindow& dialog, int id, DWORD style)
+    : handle_(TheRegistry().Add(this)), dialog_(&dialog), id_(id), style_(style) {}
+
+void Window::SetWidget(QWidget* widget) {
+    widget_ = widget;
     widget_->setProperty(kHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(handle_)));
+}
+
+QWidget* Window::widget() const {
+    if (widget_ == nullptr) {
+        // Making the widget changes nothing that the window's users can observe.
+        auto& self = const_cast<Window&>(*this);
+        self.SetWidget(self.MakeWidget());
+    }
+    return widget_;
+}
+
+bool Window::IsHidden() const {
+    return widget_ == nullptr || widget_->isHidden();
 }
 
 Window::~Window() {

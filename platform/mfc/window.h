@@ -26,6 +26,8 @@ class Window {
 public:
     // Registers the window; `dialog` is the dialog it belongs to (nullptr for a dialog).
     Window(QWidget* widget, DialogWindow* dialog, int id, DWORD style);
+    // Registers a control whose widget MakeWidget makes, when the widget is first needed.
+    Window(DialogWindow& dialog, int id, DWORD style);
     virtual ~Window();
     // Takes the handle out of the table, so nothing finds or posts to the window any more.
     void Unregister();
@@ -33,7 +35,12 @@ public:
     Window& operator=(const Window&) = delete;
 
     HWND handle() const { return handle_; }
-    QWidget* widget() const { return widget_; }
+    // The Qt widget; a control that has none yet makes it now.
+    QWidget* widget() const;
+    // Whether the Qt widget has been made.
+    bool hasWidget() const { return widget_ != nullptr; }
+    // Whether the window is hidden; a control without a widget has never been shown.
+    bool IsHidden() const;
     int id() const { return id_; }
     DWORD style() const { return style_; }
     // The dialog this window is part of (itself for a dialog).
@@ -62,14 +69,18 @@ public:
     bool KillTimer(UINT_PTR nIDEvent);
 
 protected:
+    // Makes the Qt widget of a window registered without one.
+    virtual QWidget* MakeWidget() { return nullptr; }
     virtual QString Text() const { return {}; }
     virtual void SetText(const QString&) {}
     // Tells the dialog of a user action on this control (WM_COMMAND with the code).
     void Notify(WORD code);
 
 private:
+    void SetWidget(QWidget* widget);
+
     HWND handle_;
-    QWidget* widget_;
+    QWidget* widget_ = nullptr;
     DialogWindow* dialog_;
     int id_;
     DWORD style_;

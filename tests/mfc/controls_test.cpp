@@ -109,6 +109,19 @@ TEST_F(Controls, TypedTextSelectsOnlyAnEntryItMatches) {
     });
 }
 
+TEST_F(Controls, TypingNeverCompletesAnEntry) {
+    RunModal(dialog, [&](HWND handle) {
+        for (int id : {IDC_LIST, IDC_SORTED}) {
+            const HWND list = GetDlgItem(handle, id);
+            SetFocus(list);
+            QTest::keyClicks(QApplication::focusWidget(), "t"); // "two", "three" start so
+            EXPECT_EQ(TextOf(list), "t") << id;
+            EXPECT_EQ(SendMessage(list, CB_GETCURSEL), CB_ERR) << id;
+            EXPECT_EQ(static_cast<QComboBox*>(ControlWidget(handle, id))->completer(), nullptr);
+        }
+    });
+}
+
 TEST_F(Controls, AChoiceFromTheDroppedListNotifiesAndShowsTheEntry) {
     RunModal(dialog, [&](HWND) {
         auto* combo = static_cast<QComboBox*>(AfxWidgetFromHandle(dialog.m_list.m_hWnd));
