@@ -3,6 +3,7 @@
 // a status frame counts as a sign of life. The frame lies at the start of g_rxBuffer.
 
 #include "ComDlgDlg.h"
+#include "copter_param_members.h"
 
 #include "protocol.h"
 #include "receiver.h"
@@ -12,18 +13,6 @@
 #include <string>
 
 namespace {
-
-using protocol::CopterParam;
-
-// The settings value of each copter parameter, in the order of CopterParam.
-constexpr std::array<UINT CComDlgDlg::*, protocol::kCopterParamCount> kCopterValues = {
-    &CComDlgDlg::m_rollRcGain, &CComDlgDlg::m_rollAux,     &CComDlgDlg::m_rollP,
-    &CComDlgDlg::m_rollI,      &CComDlgDlg::m_pitchRcGain, &CComDlgDlg::m_pitchAux,
-    &CComDlgDlg::m_pitchP,     &CComDlgDlg::m_pitchI,      &CComDlgDlg::m_yawRcGain,
-    &CComDlgDlg::m_yawAux,     &CComDlgDlg::m_yawP,        &CComDlgDlg::m_yawI,
-    &CComDlgDlg::m_verticalP,  &CComDlgDlg::m_verticalI,   &CComDlgDlg::m_verticalAux,
-    &CComDlgDlg::m_navP,       &CComDlgDlg::m_navI,
-};
 
 struct AcknowledgeText {
     BYTE code;
@@ -104,7 +93,7 @@ void TakeSwitch(CComDlgDlg& dlg, const BYTE* frame) {
 void TakeCopterParameters(CComDlgDlg& dlg, const BYTE* frame) {
     for (std::size_t k = 0; k < protocol::kCopterParamCount; ++k) {
         const auto param = static_cast<std::size_t>(protocol::kCopterParamReplyOrder[k]);
-        dlg.*kCopterValues[param] = frame[protocol::kOffsetPayload + k];
+        dlg.*kCopterParamMembers[param] = frame[protocol::kOffsetPayload + k];
     }
     dlg.UpdateData(FALSE);
     ShowStatus(dlg, "Read Copter Parameter Done!");

@@ -2,22 +2,13 @@
 // flight-control parameters and the gimbal.
 
 #include "ComDlgDlg.h"
+#include "copter_param_members.h"
 
 #include "protocol.h"
 
 #include <array>
 
 namespace {
-
-// The member that holds each copter parameter, in the order of CopterParam.
-constexpr std::array<UINT CComDlgDlg::*, protocol::kCopterParamCount> kCopterParamMembers = {
-    &CComDlgDlg::m_rollRcGain, &CComDlgDlg::m_rollAux,     &CComDlgDlg::m_rollP,
-    &CComDlgDlg::m_rollI,      &CComDlgDlg::m_pitchRcGain, &CComDlgDlg::m_pitchAux,
-    &CComDlgDlg::m_pitchP,     &CComDlgDlg::m_pitchI,      &CComDlgDlg::m_yawRcGain,
-    &CComDlgDlg::m_yawAux,     &CComDlgDlg::m_yawP,        &CComDlgDlg::m_yawI,
-    &CComDlgDlg::m_verticalP,  &CComDlgDlg::m_verticalI,   &CComDlgDlg::m_verticalAux,
-    &CComDlgDlg::m_navP,       &CComDlgDlg::m_navI,
-};
 
 constexpr std::size_t PayloadIndex(std::size_t frameOffset) {
     return frameOffset - protocol::kOffsetPayload;
