@@ -37,25 +37,9 @@ TEST(AsynComObject, StartsClosedWithItsDefaultsAndTwoEventsOnly) {
     EXPECT_EQ(win32_testing::OpenHandleCount(), handles);
 }
 
-class PortIo : public SerialTest {
+class PortIo : public PortObjectTest<_asyn_com> {
 protected:
-    void SetUp() override {
-        SerialTest::SetUp();
-        com.emplace();
-    }
-    void TearDown() override {
-        com.reset();
-        SerialTest::TearDown();
-    }
-
-    bool openPort() {
-        com->line_settings.BaudRate = 115200;
-        com->line_settings.ByteSize = 8;
-        com->line_settings.Parity = NOPARITY;
-        com->line_settings.StopBits = ONESTOPBIT;
-        com->port_number = kPort;
-        return com->open();
-    }
+    bool openPort() { return openAt(115200); }
 
     // Sends the bytes from the far end and waits until they all wait in the input queue.
     ::testing::AssertionResult arrive(const std::vector<std::uint8_t>& bytes) {
@@ -74,8 +58,6 @@ protected:
         EXPECT_TRUE(ClearCommError(com->port_handle, &errors, &status));
         return status.cbInQue;
     }
-
-    std::optional<_asyn_com> com;
 };
 
 // --- Reads -------------------------------------------------------------------------------

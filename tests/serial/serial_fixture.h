@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace serialtest {
@@ -61,6 +62,31 @@ public:
 
 private:
     Resources before_{};
+};
+
+// A SerialTest with a port object of type Com, made before and destroyed after each test.
+template <class Com> class PortObjectTest : public SerialTest {
+protected:
+    void SetUp() override {
+        SerialTest::SetUp();
+        com.emplace();
+    }
+    void TearDown() override {
+        com.reset();
+        SerialTest::TearDown();
+    }
+
+    // Opens COM<kPort> as the dialog does: the rate, 8 data bits, no parity, one stop bit.
+    bool openAt(DWORD baudRate) {
+        com->line_settings.BaudRate = baudRate;
+        com->line_settings.ByteSize = 8;
+        com->line_settings.Parity = NOPARITY;
+        com->line_settings.StopBits = ONESTOPBIT;
+        com->port_number = kPort;
+        return com->open();
+    }
+
+    std::optional<Com> com;
 };
 
 } // namespace serialtest

@@ -11,25 +11,11 @@
 namespace serialtest {
 namespace {
 
-class Watcher : public SerialTest {
+class Watcher : public PortObjectTest<_thread_com> {
 protected:
-    void SetUp() override {
-        SerialTest::SetUp();
-        com.emplace();
-    }
-    void TearDown() override {
-        com.reset();
-        SerialTest::TearDown();
-    }
-
     // Opens the port as the dialog does and waits until the watcher waits for events.
     ::testing::AssertionResult openAndWatch() {
-        com->line_settings.BaudRate = 19200;
-        com->line_settings.ByteSize = 8;
-        com->line_settings.Parity = NOPARITY;
-        com->line_settings.StopBits = ONESTOPBIT;
-        com->port_number = kPort;
-        if (!com->open()) {
+        if (!openAt(19200)) {
             return ::testing::AssertionFailure() << "open failed";
         }
         return watcherWaits(1);
@@ -50,8 +36,6 @@ protected:
         EXPECT_EQ(message->wParam, static_cast<WPARAM>(kPort));
         EXPECT_EQ(message->lParam, 0);
     }
-
-    std::optional<_thread_com> com;
 };
 
 TEST(ThreadComObject, StartsClosedWithNoWatcherAndThreeEventsOnly) {
