@@ -26,13 +26,6 @@ constexpr int kHighestPort = 1024;
 constexpr UINT kConnectWatchMs = 3000;
 constexpr UINT kConnectSettleMs = 1500;
 
-std::string WindowTextOf(const CWnd& window) {
-    std::string text(static_cast<std::size_t>(window.GetWindowTextLength()) + 1, '\0');
-    text.resize(
-        static_cast<std::size_t>(window.GetWindowText(text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -72,7 +65,9 @@ int ParsePortNumber(std::string_view text) {
 } // namespace
 
 int CComDlgDlg::GetPortNumber() {
-    return ParsePortNumber(WindowTextOf(m_portList));
+    std::string text;
+    m_portList.GetWindowText(text);
+    return ParsePortNumber(text);
 }
 
 void CComDlgDlg::OnOpenClose() {
@@ -104,7 +99,9 @@ bool CComDlgDlg::OpenPort(int number) {
             return true;
         }
     }
-    MessageBox("open fail", WindowTextOf(m_portList).c_str(), MB_OK);
+    std::string portText;
+    m_portList.GetWindowText(portText);
+    MessageBox("open fail", portText.c_str(), MB_OK);
     return false;
 }
 

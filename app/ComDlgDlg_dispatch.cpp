@@ -47,13 +47,6 @@ void ShowStatus(CComDlgDlg& dlg, const char* text) {
     dlg.m_statusEdit.SetWindowText(text);
 }
 
-std::string StatusText(const CComDlgDlg& dlg) {
-    std::string text(static_cast<std::size_t>(dlg.m_statusEdit.GetWindowTextLength()) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        dlg.m_statusEdit.GetWindowText(text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // Each Take... applies one reply, its effects in the order the dialog has always had them.
 void TakeMaxDistance(CComDlgDlg& dlg, const BYTE* frame) {
     dlg.m_maxDistance = protocol::GetU32(frame + 4);
@@ -205,7 +198,8 @@ void CComDlgDlg::OnAcknowledge() {
     const BYTE echoed = g_rxBuffer[protocol::kOffsetPayload];
     if (echoed == protocol::kSaveSetting) {
         // Added to what the box shows, normally the acknowledged Set command's text; once.
-        const std::string shown = StatusText(*this);
+        std::string shown;
+        m_statusEdit.GetWindowText(shown);
         if (shown.find(kSaveNoteMark) == std::string::npos) {
             ShowStatus(*this, (shown + kSaveNote).c_str());
         }

@@ -5,6 +5,8 @@
 #include "afxmsg.h"
 #include "afxtypes.h"
 
+#include <string>
+
 class CDataExchange;
 
 namespace mfcqt {
@@ -62,6 +64,8 @@ public:
     CWnd* GetDlgItem(int nID) const;
     void SetWindowText(LPCTSTR lpszString);
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+    // The window's whole text.
+    void GetWindowText(std::string& rString) const;
     int GetWindowTextLength() const;
     CWnd* SetFocus();
     static CWnd* GetFocus();

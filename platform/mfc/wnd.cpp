@@ -137,6 +137,12 @@ int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const {
     return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
 }
 
+void CWnd::GetWindowText(std::string& rString) const {
+    rString.assign(static_cast<std::size_t>(GetWindowTextLength()) + 1, '\0');
+    rString.resize(
+        static_cast<std::size_t>(GetWindowText(rString.data(), static_cast<int>(rString.size()))));
+}
+
 int CWnd::GetWindowTextLength() const {
     return ::GetWindowTextLength(m_hWnd);
 }

@@ -20,13 +20,6 @@ void ObservedDlg::OnTimer(UINT_PTR nIDEvent) {
     CComDlgDlg::OnTimer(nIDEvent);
 }
 
-std::string TextOf(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowText(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 std::vector<std::string> EntriesOf(HWND list) {
     auto* combo = static_cast<QComboBox*>(AfxWidgetFromHandle(list));
     std::vector<std::string> entries;

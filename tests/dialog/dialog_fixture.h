@@ -46,6 +46,6 @@ protected:
 };
 
 // The window text of a control.
-std::string TextOf(HWND window);
+using testsupport::TextOf;
 // The entries of a list, in their order.
 std::vector<std::string> EntriesOf(HWND list);

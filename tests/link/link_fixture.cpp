@@ -18,13 +18,6 @@ std::vector<std::uint8_t> CodesOf(const std::vector<testsupport::ReceivedFrame>&
     return codes;
 }
 
-std::string TextOf(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowText(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 std::string TextOfControl(const CDialog& dialog, int id) {
     return TextOf(GetDlgItem(dialog.m_hWnd, id));
 }

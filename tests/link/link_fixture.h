@@ -29,7 +29,7 @@ Bytes RequestFrame(std::uint8_t code);
 std::vector<std::uint8_t> CodesOf(const std::vector<testsupport::ReceivedFrame>& frames);
 
 // The text of a window: a control's contents or a button's caption.
-std::string TextOf(HWND window);
+using testsupport::TextOf;
 // The text of the dialog's control `id`.
 std::string TextOfControl(const CDialog& dialog, int id);
 // Whether the tick box or radio button `id` of the dialog is on.

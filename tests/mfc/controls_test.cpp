@@ -16,11 +16,7 @@ namespace {
 using testsupport::ControlWidget;
 using testsupport::RunModal;
 
-std::string TextOf(HWND window) {
-    char text[256];
-    GetWindowText(window, text, sizeof text);
-    return text;
-}
+using testsupport::TextOf;
 
 std::vector<std::string> EntriesOf(HWND dialog, int id) {
     auto* combo = static_cast<QComboBox*>(ControlWidget(dialog, id));

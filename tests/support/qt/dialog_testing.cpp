@@ -48,6 +48,14 @@ INT_PTR RunModal(CDialog& dialog, const std::function<void(HWND)>& steps) {
     return dialog.DoModal();
 }
 
+std::string TextOf(HWND window) {
+    std::string text;
+    if (CWnd* wnd = CWnd::FromHandle(window)) {
+        wnd->GetWindowText(text);
+    }
+    return text;
+}
+
 QWidget* ControlWidget(HWND dialog, int id) {
     return AfxWidgetFromHandle(GetDlgItem(dialog, id));
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QApplication;
@@ -40,6 +41,9 @@ inline constexpr INT_PTR kEndedByTest = 4242;
 // with the dialog's handle. A dialog the steps did not end is then ended with kEndedByTest. Returns
 // what DoModal returned.
 INT_PTR RunModal(CDialog& dialog, const std::function<void(HWND)>& steps);
+
+// The window's whole text; empty for no window.
+std::string TextOf(HWND window);
 
 // The widget of control `id` of the dialog.
 QWidget* ControlWidget(HWND dialog, int id);
