@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -27,26 +28,42 @@ int remainingMs(std::chrono::steady_clock::time_point deadline) {
     return static_cast<int>(std::max<std::int64_t>(0, left.count()));
 }
 
+// A master whose device side nobody holds polls as hung up at once, over and over: it is
+// looked at again after this rest instead.
+constexpr auto kHungUpRest = std::chrono::milliseconds(2);
+
+// Rests while nobody holds the device side; false when the deadline has passed.
+bool restWhileHungUp(std::chrono::steady_clock::time_point deadline) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+        return false;
+    }
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kHungUpRest, deadline - now));
+    return true;
+}
+
 } // namespace
 
 Pty::Pty() {
     char name[256] = {};
-    if (::openpty(&master_, &device_, name, nullptr, nullptr) != 0) {
+    int device = -1;
+    if (::openpty(&master_, &device, name, nullptr, nullptr) != 0) {
         throw std::runtime_error("openpty failed");
     }
     devicePath_ = name;
     // Raw from the start: a canonical line with echo would send the test's bytes back to it.
+    // The settings stay with the terminal after its device side is closed.
     termios tio{};
-    ::tcgetattr(device_, &tio);
+    ::tcgetattr(device, &tio);
     ::cfmakeraw(&tio);
-    ::tcsetattr(device_, TCSANOW, &tio);
+    ::tcsetattr(device, TCSANOW, &tio);
+    ::close(device);
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(device_, F_SETFD, FD_CLOEXEC);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 Pty::~Pty() {
-    closeIfOpen(device_);
     closeIfOpen(master_);
 }
 
@@ -58,7 +75,9 @@ bool Pty::write(std::span<const std::uint8_t> bytes) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EAGAIN) {
             pollfd pfd{master_, POLLOUT, 0};
-            ::poll(&pfd, 1, 100);
+            if (::poll(&pfd, 1, 100) > 0 && (pfd.revents & POLLOUT) == 0) {
+                std::this_thread::sleep_for(kHungUpRest); // a hang-up is no room
+            }
         } else if (n < 0 && errno != EINTR) {
             return false;
         }
@@ -71,15 +90,18 @@ std::vector<std::uint8_t> Pty::read(std::size_t count, std::chrono::milliseconds
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (bytes.size() < count) {
         pollfd pfd{master_, POLLIN, 0};
-        if (::poll(&pfd, 1, remainingMs(deadline)) <= 0 || (pfd.revents & POLLIN) == 0) {
+        if (::poll(&pfd, 1, remainingMs(deadline)) <= 0) {
             break;
         }
         std::uint8_t chunk[512];
-        const ssize_t n = ::read(master_, chunk, std::min(sizeof chunk, count - bytes.size()));
-        if (n <= 0) {
+        const ssize_t n = (pfd.revents & POLLIN) != 0
+                              ? ::read(master_, chunk, std::min(sizeof chunk, count - bytes.size()))
+                              : -1;
+        if (n > 0) {
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        } else if ((pfd.revents & POLLNVAL) != 0 || !restWhileHungUp(deadline)) {
             break;
         }
-        bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;
 }
@@ -92,10 +114,6 @@ std::vector<std::uint8_t> Pty::drain() {
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;
-}
-
-void Pty::releaseDevice() {
-    closeIfOpen(device_);
 }
 
 void Pty::closeMaster() {

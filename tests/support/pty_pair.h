@@ -11,8 +11,10 @@
 namespace testsupport {
 
 // A pseudo-terminal pair. The tool opens the device path; the test reads and writes the
-// master side. The test keeps its own descriptor of the device open (the line set raw) so the
-// master never sees a hang-up while the tool closes and reopens the port.
+// master side. Nothing on the test's side holds the device open, as nothing on the computer
+// does for a real unit, so another process's open is not mistaken for the tool's: while nobody
+// has the device open, the master reads nothing and what is written to it waits for the next
+// opener. The line is raw from the start.
 class Pty {
 public:
     Pty();
@@ -25,19 +27,17 @@ public:
 
     // Writes every byte to the master side; false on error.
     bool write(std::span<const std::uint8_t> bytes);
-    // Reads from the master side until `count` bytes came or `timeout` passed.
+    // Reads from the master side until `count` bytes came or `timeout` passed, also across
+    // times when nobody has the device open.
     std::vector<std::uint8_t> read(std::size_t count, std::chrono::milliseconds timeout);
     // Everything the master side can read right now.
     std::vector<std::uint8_t> drain();
 
-    // Lets go of the test's own descriptor of the device.
-    void releaseDevice();
     // Closes the master side: the device's other end is gone, as when an adapter is pulled.
     void closeMaster();
 
 private:
     int master_ = -1;
-    int device_ = -1;
     std::string devicePath_;
 };
 

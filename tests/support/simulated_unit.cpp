@@ -14,8 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long the unit rests before it tries a line that gave an error again.
-constexpr auto kLineRetry = 50ms;
+// How long the unit rests before it looks again at a line that gave an error or whose device
+// side nobody holds (its master then polls as hung up at once, over and over). Short, as the
+// tool's open must not wait long for the unit to hear it.
+constexpr auto kLineRetry = 5ms;
 // Writes in one go before the unit looks at the line for input again.
 constexpr int kWritesPerTurn = 256;
 // How late a paced line may be served and still catch up with its rate.
@@ -211,7 +213,7 @@ void SimulatedUnit::run() {
         writeDue();
         const bool wantRoom = !lineWritable_ && nextOutgoing().has_value();
         const std::optional<Clock::duration> timeout = pollTimeout(Clock::now());
-        const bool watchLine = !lineDown_;
+        const bool watchLine = !lineDown_ && !deviceClosed_;
         lock.unlock();
 
         pollfd fds[2] = {{wake_.fd(), POLLIN, 0},
@@ -230,6 +232,7 @@ void SimulatedUnit::run() {
         std::vector<ReceivedFrame> frames;
         lock.lock();
         lineDown_ = false;
+        deviceClosed_ = false;
         if (watchLine && (fds[1].revents & POLLOUT) != 0) {
             lineWritable_ = true;
         }
@@ -268,7 +271,7 @@ SimulatedUnit::pollTimeout(Clock::time_point now) const {
             consider(due);
         }
     }
-    if (lineDown_) {
+    if (lineDown_ || deviceClosed_) {
         consider(now + kLineRetry);
     }
     if (!next) {
@@ -311,7 +314,7 @@ std::vector<ReceivedFrame> SimulatedUnit::receiveAvailable() {
             continue;
         }
         if (n == 0 || errno != EAGAIN) {
-            lineDown_ = true; // no device side open: rest rather than spin on the hang-up
+            deviceClosed_ = true; // nobody holds the device side: rest rather than spin
         }
         break;
     }

@@ -179,6 +179,10 @@ private:
     // Only the unit's thread uses these two.
     bool lineWritable_ = true; // false from a full line until poll reports room
     bool lineDown_ = false;    // the line gave an error; retried after a short rest
+    // Nobody holds the device side: nothing can be read until the tool opens it, looked at
+    // again after a short rest. What the unit writes meanwhile waits for the next opener, which
+    // throws it away as a real port's open does.
+    bool deviceClosed_ = false;
     // With a line rate: when the bytes written so far have left the simulated line.
     Clock::time_point lineFreeAt_{};
 
