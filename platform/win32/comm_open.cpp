@@ -1,5 +1,6 @@
 #include "comm.h"
 #include "detail/comm_port.h"
+#include "detail/device_users.h"
 #include "detail/port_names.h"
 
 #include <cerrno>
@@ -44,6 +45,23 @@ int openTerminal(const std::string& path) {
     return fd;
 }
 
+// Sets the terminal's exclusive mode, which keeps out later openers that take no lock; true
+// when this opener set it and so must clear it again. A mode found set is another holder's,
+// left to it (only a privileged opener gets this far then).
+bool takeExclusiveMode(int fd) {
+    int alreadySet = 0;
+    if (::ioctl(fd, TIOCGEXCL, &alreadySet) == 0 && alreadySet != 0) {
+        return false;
+    }
+    return ::ioctl(fd, TIOCEXCL) == 0;
+}
+
+// Whether another process has the terminal open, whether or not it locked it.
+bool heldElsewhere(int fd) {
+    struct stat node {};
+    return ::fstat(fd, &node) == 0 && OpenInAnotherProcess(node.st_rdev);
+}
+
 } // namespace
 
 HANDLE CreateFileA(LPCSTR name, DWORD, DWORD shareMode, LPSECURITY_ATTRIBUTES attributes,
@@ -62,9 +80,15 @@ HANDLE CreateFileA(LPCSTR name, DWORD, DWORD shareMode, LPSECURITY_ATTRIBUTES at
     if (fd < 0) {
         return INVALID_HANDLE_VALUE;
     }
-    // Keeps out openers that don't take the lock; the lock keeps out privileged ones too.
-    const bool exclusive = ::ioctl(fd, TIOCEXCL) == 0;
-    const auto port = std::make_shared<CommPort>(fd, exclusive);
+    // The exclusive mode keeps out openers that don't take the lock; the lock keeps out
+    // privileged ones too. Neither tells of a program that opened the device before: the look
+    // through the other processes' descriptors does, and comes after the mode is set, so that
+    // no program opens the device unseen in between.
+    const auto port = std::make_shared<CommPort>(fd, takeExclusiveMode(fd));
+    if (heldElsewhere(fd)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
     if (!port->startEvents()) {
         SetLastErrorFromErrno(errno);
         return INVALID_HANDLE_VALUE;

@@ -1,6 +1,7 @@
 // Port discovery: the ports COM1 to COM256 that open, listed "COM<n>\r\n" in ascending order
 // with the first selected.
 
+#include "device_holder.h"
 #include "dialog_fixture.h"
 
 #include <QApplication>
@@ -42,6 +43,14 @@ TEST_F(Ports, APortHeldOpenIsMissing) {
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     Run([&](HWND) { EXPECT_EQ(EntriesOf(dialog.m_portList.m_hWnd), Entries{"COM6\r\n"}); });
     CloseHandle(holder);
+}
+
+TEST_F(Ports, APortAnotherProgramHoldsWithoutALockIsMissing) {
+    Pty held, free;
+    ports.link(4, held.devicePath());
+    ports.link(6, free.devicePath());
+    testsupport::DeviceHolder holder(held.devicePath());
+    Run([&](HWND) { EXPECT_EQ(EntriesOf(dialog.m_portList.m_hWnd), Entries{"COM6\r\n"}); });
 }
 
 TEST_F(Ports, WithNoPortTheListAndItsTextAreEmpty) {

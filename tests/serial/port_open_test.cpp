@@ -1,5 +1,6 @@
 // Opening and closing ports: which names open which devices, what may not be opened, and
 // that reopening and closing leave nothing behind.
+#include "device_holder.h"
 #include "serial_fixture.h"
 #include "thread_com.h"
 #include "win32_testing.h"
@@ -26,6 +27,20 @@ void setLine(_base_com& com, int number) {
 
 HANDLE probe(const char* name) {
     return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// The numbers 1 to 256 that open, as the dialog's probe tries them.
+std::vector<int> probeAll() {
+    std::vector<int> found;
+    for (int number = 1; number <= 256; ++number) {
+        const std::string name = "COM" + std::to_string(number);
+        const HANDLE port = probe(name.c_str());
+        if (port != INVALID_HANDLE_VALUE) {
+            found.push_back(number);
+            CloseHandle(port);
+        }
+    }
+    return found;
 }
 
 // --- Names -------------------------------------------------------------------------------
@@ -67,16 +82,7 @@ TEST_F(SerialTest, ANullNameOpensNothing) {
 
 TEST_F(SerialTest, TheProbeOfEveryNumberFindsExactlyTheLinkedPort) {
     ports.link(200, pty.devicePath() + ".missing");
-    std::vector<int> found;
-    for (int number = 1; number <= 256; ++number) {
-        const std::string name = "COM" + std::to_string(number);
-        const HANDLE port = probe(name.c_str());
-        if (port != INVALID_HANDLE_VALUE) {
-            found.push_back(number);
-            CloseHandle(port);
-        }
-    }
-    EXPECT_EQ(found, std::vector<int>{kPort});
+    EXPECT_EQ(probeAll(), std::vector<int>{kPort});
 }
 
 // --- Ports that do not open --------------------------------------------------------------
@@ -123,7 +129,13 @@ const OpenFailureCase kOpenFailures[] = {
          EXPECT_TRUE(holder->open());
          return std::shared_ptr<void>(holder);
      }},
-    {"HeldByAnotherProgram",
+    {"HeldByAnotherProcessWithAPlainOpen",
+     [](SerialTest& test) {
+         test.ports.link(kFailing, test.pty.devicePath());
+         return std::shared_ptr<void>(
+             std::make_shared<testsupport::DeviceHolder>(test.pty.devicePath()));
+     }},
+    {"LockedByAnotherOpenerOfThisProcess",
      [](SerialTest& test) {
          test.ports.link(kFailing, test.pty.devicePath());
          const int fd = ::open(test.pty.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -177,6 +189,35 @@ TEST_F(SerialTest, OpenGivesAPortThatAnotherOpenCannotHaveUntilClosed) {
     const HANDLE again = probe("COM7");
     EXPECT_NE(again, INVALID_HANDLE_VALUE);
     CloseHandle(again);
+}
+
+// --- Ports another process holds ---------------------------------------------------------
+
+TEST_F(SerialTest, AProcessHoldingTheDeviceKeepsItFromTheProbeAndTheOpenUntilItLetsGo) {
+    testsupport::Pty other;
+    ports.link(kFailing, other.devicePath());
+    testsupport::DeviceHolder holder(pty.devicePath());
+
+    EXPECT_EQ(probeAll(), std::vector<int>{kFailing});
+    _thread_com com;
+    setLine(com, kPort);
+    EXPECT_FALSE(com.open());
+    EXPECT_EQ(probe("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << "as for a port another opener locked";
+
+    holder.release();
+    EXPECT_EQ(probeAll(), (std::vector<int>{kPort, kFailing}));
+    EXPECT_TRUE(com.open());
+}
+
+TEST_F(SerialTest, ADescriptorOfThisProcessDoesNotHoldTheDevice) {
+    const int own = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(own, 0);
+    _asyn_com com;
+    setLine(com, kPort);
+    EXPECT_TRUE(com.open());
+    com.close();
+    ::close(own);
 }
 
 TEST_F(SerialTest, ReopenClosesTheOldHandleFirst) {

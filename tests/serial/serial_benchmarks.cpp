@@ -1,6 +1,8 @@
 // Figures for the serial link: how soon a received byte reaches the window's queue, how long
-// closing a watched port takes, and what probing port names that have no device costs.
+// closing a watched port takes, and what probing the port names costs, with no device behind
+// them and with devices present, one held by another process.
 // Run by hand: build/plain/tests/serial/serial_benchmarks
+#include "device_holder.h"
 #include "message_queue.h"
 #include "pty_pair.h"
 #include "thread_com.h"
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,16 @@ void probe(const std::vector<std::string>& names) {
     }
 }
 
+// How many processes the system shows in /proc.
+std::size_t processCount() {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        count += std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return count;
+}
+
 std::vector<std::string> portNames(int first, int count) {
     std::vector<std::string> names;
     for (int number = first; number < first + count; ++number) {
@@ -153,6 +167,25 @@ void BM_ProbeMissingPortsScanned(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProbeMissingPortsScanned)->Unit(benchmark::kMillisecond);
+
+// The dialog's probe of COM1..COM256 with four devices present, one of them held by another
+// process with a plain open: each device that opens costs a look through the descriptors of
+// every process this user may look into.
+void BM_ProbeWithADeviceHeldElsewhere(benchmark::State& state) {
+    testsupport::PortDirectory ports;
+    std::vector<std::unique_ptr<testsupport::Pty>> lines;
+    for (int number : {1, 2, 5, 9}) {
+        lines.push_back(std::make_unique<testsupport::Pty>());
+        ports.link(number, lines.back()->devicePath());
+    }
+    testsupport::DeviceHolder holder(lines[1]->devicePath());
+    const auto names = portNames(1, 256);
+    for (auto _ : state) {
+        probe(names);
+    }
+    state.counters["processes"] = static_cast<double>(processCount());
+}
+BENCHMARK(BM_ProbeWithADeviceHeldElsewhere)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,77 @@
+#include "device_holder.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+// The child's whole life: only calls that are safe after a fork in a process with threads.
+// Its standard input is the release pipe and its standard output the ready pipe; every other
+// descriptor inherited from the test is closed, so that it holds nothing but the device.
+[[noreturn]] void holdInChild(const char* path) {
+    ::close_range(3, ~0U, 0);
+    const bool opened = ::open(path, O_RDWR | O_NOCTTY) >= 0;
+    const char ready = opened ? '1' : '0';
+    [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
+    char ignored;
+    while (::read(STDIN_FILENO, &ignored, 1) < 0 && errno == EINTR) {
+    }
+    ::_exit(0);
+}
+
+} // namespace
+
+DeviceHolder::DeviceHolder(const std::string& path) {
+    int releasePipe[2];
+    int readyPipe[2];
+    if (::pipe2(releasePipe, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    if (::pipe2(readyPipe, O_CLOEXEC) != 0) {
+        ::close(releasePipe[0]);
+        ::close(releasePipe[1]);
+        throw std::runtime_error("pipe failed");
+    }
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::dup2(releasePipe[0], STDIN_FILENO);
+        ::dup2(readyPipe[1], STDOUT_FILENO);
+        holdInChild(path.c_str());
+    }
+    ::close(releasePipe[0]);
+    ::close(readyPipe[1]);
+    releaseFd_ = releasePipe[1];
+    char ready = '0';
+    ssize_t got;
+    do {
+        got = child_ > 0 ? ::read(readyPipe[0], &ready, 1) : 0;
+    } while (got < 0 && errno == EINTR);
+    ::close(readyPipe[0]);
+    if (got != 1 || ready != '1') {
+        release();
+        throw std::runtime_error("the holding process could not open " + path);
+    }
+}
+
+DeviceHolder::~DeviceHolder() {
+    release();
+}
+
+void DeviceHolder::release() {
+    if (releaseFd_ >= 0) {
+        ::close(releaseFd_);
+        releaseFd_ = -1;
+    }
+    if (child_ > 0) {
+        while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+    }
+}
+
+} // namespace testsupport

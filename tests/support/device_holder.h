@@ -1,0 +1,29 @@
+// A second process that holds a device open with a plain open(), as a terminal program or a
+// modem manager would: no lock, no exclusive mode.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace testsupport {
+
+class DeviceHolder {
+public:
+    // Starts a child process that opens `path` and keeps it open; returns once it holds it.
+    // Throws when the child could not be started or could not open the device.
+    explicit DeviceHolder(const std::string& path);
+    // Lets go of the device, as release() does.
+    ~DeviceHolder();
+    DeviceHolder(const DeviceHolder&) = delete;
+    DeviceHolder& operator=(const DeviceHolder&) = delete;
+
+    // Makes the child close the device and end; returns once it has ended. Nothing the second
+    // time.
+    void release();
+
+private:
+    pid_t child_ = -1;
+    int releaseFd_ = -1; // the child ends when this, its only writer, is closed
+};
+
+} // namespace testsupport
