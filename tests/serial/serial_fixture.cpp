@@ -2,7 +2,10 @@
 
 #include "win32_testing.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace serialtest {
@@ -17,17 +20,31 @@ std::size_t entriesIn(const char* directory) {
     return count;
 }
 
+std::set<pid_t> threadIds() {
+    std::set<pid_t> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ids.insert(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    }
+    return ids;
+}
+
 } // namespace
 
 Resources Resources::now() {
-    return {entriesIn("/proc/self/fd"), entriesIn("/proc/self/task"),
-            win32_testing::OpenHandleCount()};
+    return {entriesIn("/proc/self/fd"), threadIds(), win32_testing::OpenHandleCount()};
 }
 
-Resources settledResources(const Resources& expected, std::chrono::milliseconds timeout) {
+std::set<pid_t> threadsAdded(const Resources& earlier, const Resources& later) {
+    std::set<pid_t> added;
+    std::set_difference(later.threads.begin(), later.threads.end(), earlier.threads.begin(),
+                        earlier.threads.end(), std::inserter(added, added.end()));
+    return added;
+}
+
+Resources settledResources(const Resources& earlier, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     Resources current = Resources::now();
-    while (current.threads != expected.threads && std::chrono::steady_clock::now() < deadline) {
+    while (!threadsAdded(earlier, current).empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);
         current = Resources::now();
     }
@@ -64,7 +81,7 @@ SerialTest::SerialTest() {
 void SerialTest::SetUp() {
     // Sanitizer runtimes start a helper thread with the first thread the process makes.
     std::thread([] {}).join();
-    before_ = settledResources(Resources::now());
+    before_ = Resources::now();
 }
 
 void SerialTest::unplug() {
@@ -75,7 +92,7 @@ void SerialTest::unplug() {
 void SerialTest::TearDown() {
     const Resources after = settledResources(before_);
     EXPECT_EQ(after.descriptors, before_.descriptors) << "descriptors leaked";
-    EXPECT_EQ(after.threads, before_.threads) << "threads left running";
+    EXPECT_EQ(threadsAdded(before_, after), std::set<pid_t>{}) << "threads left running";
     EXPECT_EQ(after.handles, before_.handles) << "handles left open";
 }
 

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <sys/types.h>
 #include <vector>
 
 namespace serialtest {
@@ -21,16 +23,20 @@ using namespace std::chrono_literals;
 // Open descriptors, threads and handles of the process at one moment.
 struct Resources {
     std::size_t descriptors;
-    std::size_t threads;
+    std::set<pid_t> threads; // their ids
     std::size_t handles;
 
     static Resources now();
-    bool operator==(const Resources&) const = default;
 };
 
-// Resources::now() once the threads have come down to `expected`'s count (a joined thread
-// leaves the process's task list a moment after the join), or after `timeout`.
-Resources settledResources(const Resources& expected, std::chrono::milliseconds timeout = 5s);
+// The threads of `later` that `earlier` did not have: started in between and still there.
+// Threads are told apart by id, not counted: one that was ending at the earlier moment (a
+// thread leaves the process's task list a moment after it was joined) may be gone later.
+std::set<pid_t> threadsAdded(const Resources& earlier, const Resources& later);
+
+// Resources::now() once every thread started since `earlier` has left the task list, or after
+// `timeout`.
+Resources settledResources(const Resources& earlier, std::chrono::milliseconds timeout = 5s);
 
 // `count` bytes 0, 1, 2 ... (mod 256) from `first` on.
 std::vector<std::uint8_t> byteRun(std::size_t count, std::uint8_t first = 0);
