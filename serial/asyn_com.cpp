@@ -55,7 +55,8 @@ bool _asyn_com::open() {
 
 int _asyn_com::read(void* buffer, int length) {
     const HANDLE port = port_handle;
-    if (port == INVALID_HANDLE_VALUE) {
+    // A length below 1 leaves no room even for the terminating zero.
+    if (port == INVALID_HANDLE_VALUE || length < 1) {
         return 0;
     }
     auto* bytes = static_cast<BYTE*>(buffer);

@@ -12,9 +12,9 @@ public:
     bool open() override;
     ~_asyn_com() override;
 
-    // Reads what waits in the input queue, at most length - 1 bytes (length at least 1),
-    // without blocking, and puts a zero byte after them; gives the count read. 0 and the buffer
-    // untouched when no port is open; 0 with the waiting input thrown away when line errors were
+    // Reads what waits in the input queue, at most length - 1 bytes, without blocking, and puts
+    // a zero byte after them; gives the count read. 0 and the buffer untouched when no port is
+    // open or the length is below 1; 0 with the waiting input thrown away when line errors were
     // pending.
     int read(void* buffer, int length);
     // Writes the bytes; returns once the driver has taken them (or the write time-out ran

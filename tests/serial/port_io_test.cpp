@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace serialtest {
@@ -106,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortRead,
                                            ReadCase{"LengthOne", 5, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A length below 1 leaves no room even for the terminating zero: nothing is read or written.
+class PortReadBadLength : public PortIo, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PortReadBadLength, ReadsAndWritesNothing) {
+    ASSERT_TRUE(openPort());
+    ASSERT_TRUE(arrive(byteRun(5)));
+    std::array<BYTE, 8> buffer;
+    buffer.fill(0xEE);
+    EXPECT_EQ(com->read(buffer.data(), GetParam()), 0);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](BYTE b) { return b == 0xEE; }));
+    EXPECT_EQ(waiting(), 5u) << "the input stays for the next read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PortReadBadLength,
+                         ::testing::Values(0, -1, std::numeric_limits<int>::min()),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 TEST_F(PortIo, APendingLineErrorThrowsTheWaitingInputAwayAndLaterBytesAreRead) {
     ASSERT_TRUE(openPort());
     ASSERT_TRUE(arrive(byteRun(20)));
@@ -120,6 +138,24 @@ TEST_F(PortIo, APendingLineErrorThrowsTheWaitingInputAwayAndLaterBytesAreRead) {
     ASSERT_TRUE(arrive({'a', 'b', 'c'}));
     EXPECT_EQ(com->read(buffer.data(), 256), 3);
     EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()), "abc");
+}
+
+TEST_F(PortIo, OpenThrowsAwayWhatWaitedOnTheLineBeforeIt) {
+    // Bytes the far end sent while the port was closed wait at the device for its next opener.
+    ASSERT_TRUE(pty.write(byteRun(6, 0x30)));
+    const HANDLE plain =
+        CreateFileA("COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(plain, INVALID_HANDLE_VALUE);
+    const bool staleWaits = waitForInput(plain, 6);
+    CloseHandle(plain);
+    ASSERT_TRUE(staleWaits);
+
+    ASSERT_TRUE(openPort());
+    EXPECT_EQ(waiting(), 0u) << "stale input is not read";
+    ASSERT_TRUE(arrive({'n', 'e', 'w'}));
+    std::array<BYTE, 16> buffer;
+    EXPECT_EQ(com->read(buffer.data(), 16), 3);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()), "new");
 }
 
 TEST_F(PortIo, ReadOnAClosedPortLeavesTheBufferAlone) {
@@ -139,7 +175,14 @@ TEST_F(PortIo, ReadAfterTheFarEndHungUpGivesNothing) {
     buffer.fill(0xEE);
     EXPECT_EQ(com->read(buffer.data(), 16), 0);
     EXPECT_EQ(buffer[0], 0);
-    com->write("x", 1); // goes nowhere, and says nothing
+
+    // The write goes nowhere and says nothing: it has ended, failed, and left the port open.
+    com->write("x", 1);
+    DWORD written = 1;
+    EXPECT_FALSE(GetOverlappedResult(com->port_handle, &com->write_overlapped, &written, FALSE));
+    EXPECT_NE(GetLastError(), ERROR_IO_INCOMPLETE);
+    EXPECT_EQ(written, 0u);
+    EXPECT_NE(com->port_handle, INVALID_HANDLE_VALUE);
 }
 
 // --- Writes ------------------------------------------------------------------------------
@@ -169,6 +212,26 @@ TEST_F(PortIo, FramesWrittenBackToBackArriveWholeAndInOrder) {
         expected.insert(expected.end(), frame.begin(), frame.end());
     }
     EXPECT_EQ(pty.read(expected.size(), 5s), expected);
+}
+
+TEST_F(PortIo, AWriteAfterALineErrorClearsItAndThrowsAwayWhatWaitedToBeSent) {
+    ASSERT_TRUE(openPort());
+    // Far more than the far end's terminal takes in at once, which nobody reads: the rest waits
+    // on the transmit side.
+    const std::vector<BYTE> earlier(10000, 0x55);
+    com->write(earlier.data(), static_cast<DWORD>(earlier.size()));
+    ASSERT_TRUE(win32_testing::MarkLineError(com->port_handle, CE_FRAME));
+    com->write("NEW", 3);
+
+    DWORD errors = ~0u;
+    ASSERT_TRUE(ClearCommError(com->port_handle, &errors, nullptr));
+    EXPECT_EQ(errors, 0u) << "the write cleared the error";
+    const auto sent = pty.read(earlier.size() + 3, 500ms);
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_LT(sent.size(), earlier.size() + 3) << "what waited to be sent is gone";
+    EXPECT_EQ(std::vector<std::uint8_t>(sent.end() - 3, sent.end()),
+              (std::vector<std::uint8_t>{'N', 'E', 'W'}))
+        << "the new frame goes out whole, after what had left before";
 }
 
 TEST_F(PortIo, AWriteTheLineCannotTakeEndsAtTheWriteTimeOut) {
