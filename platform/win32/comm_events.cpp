@@ -42,3 +42,12 @@ bool win32_testing::WaitForCommWaits(HANDLE port, unsigned count,
     const auto target = std::dynamic_pointer_cast<CommPort>(FindHandle(port));
     return target && target->waitForWaitsStarted(count, timeout);
 }
+
+bool win32_testing::MarkArrival(HANDLE port) {
+    const auto target = std::dynamic_pointer_cast<CommPort>(FindHandle(port));
+    if (!target) {
+        return false;
+    }
+    target->markArrival();
+    return true;
+}

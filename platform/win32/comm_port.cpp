@@ -92,7 +92,17 @@ BOOL CommPort::clearErrors(DWORD* errors, COMSTAT* status) {
 void CommPort::markLineError(DWORD errors) {
     std::lock_guard lock(mutex_);
     pendingErrors_ |= errors;
-    occurred_ |= EV_ERR & mask_;
+    raiseEvents(EV_ERR);
+}
+
+void CommPort::markArrival() {
+    std::lock_guard lock(mutex_);
+    raiseEvents(EV_RXCHAR);
+}
+
+// Called with the lock held.
+void CommPort::raiseEvents(DWORD events) {
+    occurred_ |= events & mask_;
     if (wait_.overlapped != nullptr) {
         wakeWaiter();
     }

@@ -15,6 +15,10 @@ namespace win32_testing {
 // wakes its event wait with EV_ERR. False when the handle is not a port.
 bool MarkLineError(HANDLE port, DWORD errors);
 
+// Wakes the port's event wait with EV_RXCHAR, as an arrival whose bytes another reader took
+// before the waiter looked would. False when the handle is not a port.
+bool MarkArrival(HANDLE port);
+
 // Waits until `count` WaitCommEvent calls have started on the port since it was opened; false
 // when the time-out came first.
 bool WaitForCommWaits(HANDLE port, unsigned count, std::chrono::milliseconds timeout);

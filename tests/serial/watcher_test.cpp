@@ -36,6 +36,23 @@ protected:
         EXPECT_EQ(message->wParam, static_cast<WPARAM>(kPort));
         EXPECT_EQ(message->lParam, 0);
     }
+
+    // Takes notices, as the dialog would, until one finds at least `count` bytes waiting; how
+    // many it took, 0 when none came within 5 s.
+    unsigned noticesUntilWaiting(DWORD count) {
+        for (unsigned taken = 1;; ++taken) {
+            const auto message = queue.next(5s);
+            if (!message) {
+                return 0;
+            }
+            expectReceiveNotice(message);
+            DWORD errors = 0;
+            COMSTAT status{};
+            if (ClearCommError(com->port_handle, &errors, &status) && status.cbInQue >= count) {
+                return taken;
+            }
+        }
+    }
 };
 
 TEST(ThreadComObject, StartsClosedWithNoWatcherAndThreeEventsOnly) {
@@ -57,16 +74,23 @@ TEST(ThreadComObject, ReceiveMessageNumber) {
     EXPECT_EQ(WM_COM_RECEIVE, 0x66Au);
 }
 
-TEST_F(Watcher, EveryArrivalPostsOneNoticeWithThePortNumber) {
+// Notices are not paired with arrivals one to one: the kernel now and then wakes the watcher a
+// second time for one arrival (a wake that comes while the wait collects is reported again),
+// and that wake posts while bytes wait. What holds, and what the dialog relies on, is that after
+// each arrival a notice comes that finds its bytes waiting.
+TEST_F(Watcher, EveryArrivalIsToldOfWithThePortNumberOnceItsBytesWait) {
     ASSERT_TRUE(openAndWatch());
     com->notify_window = testWindow();
     constexpr unsigned kArrivals = 5;
+    unsigned notices = 0;
     for (unsigned i = 0; i < kArrivals; ++i) {
         ASSERT_TRUE(pty.write(byteRun(1, static_cast<std::uint8_t>(i))));
-        expectReceiveNotice(queue.next(5s));
-        ASSERT_TRUE(watcherWaits(i + 2));
+        const unsigned taken = noticesUntilWaiting(i + 1);
+        ASSERT_GT(taken, 0u) << "arrival " << i << " was not told of";
+        notices += taken;
     }
-    EXPECT_EQ(queue.pending(), 0u) << "one notice per arrival, no more";
+    EXPECT_LE(notices + queue.pending(), 3 * kArrivals)
+        << "bytes left unread must not be told of over and over";
     // Unread bytes stay in the queue: every arrival is told of, the reader takes them all.
     std::array<char, 256> buffer;
     EXPECT_EQ(com->read(buffer.data(), 256), static_cast<int>(kArrivals));
@@ -80,6 +104,18 @@ TEST_F(Watcher, NothingIsPostedBeforeTheWindowIsSetAndTheNextArrivalPosts) {
 
     com->notify_window = testWindow();
     ASSERT_TRUE(pty.write(byteRun(1)));
+    expectReceiveNotice(queue.next(5s));
+}
+
+TEST_F(Watcher, AnArrivalEventWithNothingWaitingPostsNothing) {
+    ASSERT_TRUE(openAndWatch());
+    com->notify_window = testWindow();
+    // As when another reader took the bytes before the watcher looked.
+    ASSERT_TRUE(win32_testing::MarkArrival(com->port_handle));
+    ASSERT_TRUE(watcherWaits(2)) << "the watcher handled the event";
+    EXPECT_EQ(queue.pending(), 0u);
+
+    ASSERT_TRUE(pty.write(byteRun(2)));
     expectReceiveNotice(queue.next(5s));
 }
 

@@ -13,9 +13,11 @@
 namespace win32_detail {
 
 // Events are watched with an edge-triggered epoll set holding the terminal and an eventfd:
-// each arrival of bytes wakes a wait once, however long the bytes then stay unread, and a
-// line that hangs up wakes it once and never again. The eventfd wakes a wait when the mask
-// changes, the handle is closed or a stop is asked for.
+// each arrival of bytes wakes a wait, however long the bytes then stay unread, and a line that
+// hangs up wakes it once and never again. An arrival may wake a second wait now and then (epoll
+// reports again a wake that came while it collected, such as the wake of a change of the line
+// settings): never before its bytes can be read, and never over and over. The eventfd wakes a
+// wait when the mask changes, the handle is closed or a stop is asked for.
 class CommPort final : public KernelObject {
 public:
     // Takes the open, locked terminal; `exclusive` when this opener set its exclusive mode.
@@ -34,6 +36,7 @@ public:
 
     BOOL clearErrors(DWORD* errors, COMSTAT* status);
     void markLineError(DWORD errors);
+    void markArrival();
 
     BOOL setMask(DWORD mask);
     BOOL startWait(DWORD* eventMask, OVERLAPPED* overlapped);
@@ -50,6 +53,7 @@ private:
         std::uint64_t maskGeneration = 0;
     };
 
+    void raiseEvents(DWORD events);
     void gatherEvents(bool block);
     void recordEvent(std::uint32_t source, std::uint32_t events);
     DWORD takeEvents();
