@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -340,6 +342,36 @@ TEST_F(UnitOnPty, RecordsFramesAndRejectedBytesWithIncreasingTimes) {
         rejected.insert(rejected.end(), run.bytes.begin(), run.bytes.end());
     }
     EXPECT_EQ(rejected, noise);
+}
+
+// Until the tool opens the device nothing holds it, and the master polls as hung up at once.
+class UnitOnAnUnopenedLine : public testing::Test {
+protected:
+    Pty pty;
+    SimulatedUnit unit{pty};
+};
+
+std::chrono::nanoseconds processCpuTime() {
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+TEST_F(UnitOnAnUnopenedLine, RestsRatherThanSpinsAndHearsTheDeviceOnceOpened) {
+    const auto usedBefore = processCpuTime();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(processCpuTime() - usedBefore, 50ms) << "the unit must rest, not spin";
+
+    DeviceLine device{pty.devicePath()};
+    device.write(frame(0x84));
+    EXPECT_EQ(device.read(7), frame(0x85, {0x02}));
+}
+
+TEST_F(UnitOnAnUnopenedLine, FramesSentMeanwhileWaitForTheOpener) {
+    unit.startStatus({.code = 0xF2, .period = 0ms, .count = 3});
+    ASSERT_TRUE(unit.waitForFramesSent(3, 5s));
+    DeviceLine device{pty.devicePath()};
+    EXPECT_EQ(device.read(18), repeat(frame(0xF2), 3));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,29 @@ TEST(Pty, BytesCrossInBothDirectionsUnchanged) {
     EXPECT_EQ(got, bytes);
     EXPECT_TRUE(pty.drain().empty()); // nothing echoed back
     ::close(device);
+}
+
+// The tool's open must be the only one of the device, as with a real unit.
+TEST(Pty, HoldsNoDescriptorOfTheDevice) {
+    Pty pty;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        EXPECT_NE(std::filesystem::read_symlink(entry.path(), error).string(), pty.devicePath());
+    }
+}
+
+TEST(Pty, ReadWaitsThroughATimeWhenNobodyHoldsTheDevice) {
+    Pty pty;
+    const std::vector<std::uint8_t> bytes = {0xA5, 0x5A, 0x04};
+    std::thread opener([&] {
+        std::this_thread::sleep_for(50ms);
+        const int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(device, 0);
+        EXPECT_EQ(::write(device, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(device);
+    });
+    EXPECT_EQ(pty.read(bytes.size(), 5s), bytes);
+    opener.join();
 }
 
 TEST(PortDirectory, NamesLinksAndRestoresTheEnvironment) {
