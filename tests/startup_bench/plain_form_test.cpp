@@ -60,6 +60,8 @@ QImage PlainFormAtStart() {
 
 TEST(PlainForm, ShowsWhatTheToolShowsAtStart) {
     testsupport::TestApplication();
+    // A steady text cursor in the focused list: the two shots may fall in different blinks.
+    QApplication::setCursorFlashTime(0);
     const QImage tool = ToolAtStart();
     const QImage plain = PlainFormAtStart();
     ASSERT_FALSE(tool.isNull());

@@ -6,6 +6,10 @@
 // tool's own. The programs run in turn, each a number of times, in fresh processes.
 //
 // Usage: comdlg_startup_bench [rounds]   (default 10; QT_QPA_PLATFORM defaults to offscreen)
+//
+// The tool probes the present serial devices unless COMDLG_PORTS names a directory. With an
+// empty one its window is the plain form's, pixel for pixel; with a device present its port
+// list shows the port, which the plain form's does not.
 
 #include <algorithm>
 #include <cstdio>
