@@ -12,7 +12,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using testsupport::StatusSchedule;
 using testsupport::UnitOptions;
 
