@@ -191,14 +191,15 @@ public:
         }
     };
 
-    ConnectTrace(const CComDlgDlg& dialog, QObject& owner) : dialog_(dialog) {
-        auto* timer = new QTimer(&owner);
+    // Watches until it goes.
+    explicit ConnectTrace(const CComDlgDlg& dialog) : dialog_(dialog) {
+        auto* timer = new QTimer(&watching_);
         QObject::connect(timer, &QTimer::timeout, [this] { Take(); });
         timer->start(10);
         WatchText(
             static_cast<QComboBox*>(AfxWidgetFromHandle(dialog.m_portList.m_hWnd))->lineEdit(),
-            owner, portTexts_);
-        WatchText(static_cast<QLineEdit*>(AfxWidgetFromHandle(dialog.m_statusEdit.m_hWnd)), owner,
+            portTexts_);
+        WatchText(static_cast<QLineEdit*>(AfxWidgetFromHandle(dialog.m_statusEdit.m_hWnd)),
                   statusTexts_);
     }
     void Take() {
@@ -219,8 +220,8 @@ public:
 private:
     using Shown = std::vector<std::pair<Clock::time_point, std::string>>;
 
-    static void WatchText(QLineEdit* edit, QObject& owner, Shown& shown) {
-        QObject::connect(edit, &QLineEdit::textChanged, &owner, [&shown](const QString& text) {
+    void WatchText(QLineEdit* edit, Shown& shown) {
+        QObject::connect(edit, &QLineEdit::textChanged, &watching_, [&shown](const QString& text) {
             shown.emplace_back(Clock::now(), text.toStdString());
         });
     }
@@ -237,6 +238,7 @@ private:
     std::vector<Sample> samples_;
     Shown portTexts_;
     Shown statusTexts_;
+    QObject watching_; // the timer and the connections go with it
 };
 
 // The time between two moments lies within the bounds of a wait of `ms`.
@@ -287,7 +289,7 @@ TEST_F(AutoConnect, FindsTheUnitOnTheThirdPortPastOneThatFailsAndReadsItsSetting
     unit.setWorking(settings);
     unit.startStatus(StatusSchedule{.period = 200ms});
     Run([&](HWND) {
-        ConnectTrace trace(dialog, timers);
+        ConnectTrace trace(dialog);
         SetStatus("kept until the end");
         dialog.m_signOfLifeCount = 7; // from a unit seen earlier
         PortHolder otherProgram;
@@ -334,7 +336,7 @@ TEST_F(AutoConnect, WithNoBaudSelectionRefusesEachPortAndEndsOnTheLastEntry) {
     AddSilentLine(3);
     AddSilentLine(8);
     Run([&](HWND) {
-        ConnectTrace trace(dialog, timers);
+        ConnectTrace trace(dialog);
         dialog.m_baudList.SetCurSel(-1);
         dialog.m_signOfLifeCount = 7; // from a unit seen earlier: no sign of life now
         Click(IDC_AUTO_CONNECT);

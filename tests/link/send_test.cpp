@@ -144,7 +144,7 @@ TEST_F(Send, ReadAllSendsFourRequestsInOrder100msApart) {
         const auto received = unit.received();
         ASSERT_EQ(CodesOf(received), (std::vector<std::uint8_t>{0x84, 0x9B, 0x99, 0x9D}));
         // The least times count from the click, so that a late read on the unit's side cannot
-        // shorten them; the most from the arrival before, which was no later than its send.
+        // shorten them; the most lie between arrivals, with room left for such a late read.
         for (std::size_t i = 0; i < received.size(); ++i) {
             EXPECT_GE(received[i].time - start, ShortestWait(kSpacing) * static_cast<int>(i)) << i;
         }
