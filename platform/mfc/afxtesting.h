@@ -1,5 +1,5 @@
 // What tests need to watch the window system: message boxes answered without showing them,
-// and the counts of live device contexts and bitmaps.
+// the counts of live device contexts and bitmaps, and the client area of a minimised window.
 #pragma once
 
 #include "afxtypes.h"
@@ -21,3 +21,6 @@ void AfxSetMessageBoxHook(std::function<int(const MessageBoxCall&)> answer);
 int AfxLiveDeviceContexts();
 // The number of bitmaps that exist now.
 int AfxLiveBitmaps();
+// Makes a minimised window report a client area of cx x cy from now on, as a platform that
+// keeps one for the icon does; 0 x 0, the default, is none.
+void AfxSetMinimisedClientSize(int cx, int cy);

@@ -30,8 +30,9 @@ QCompleter* StandInCompleter(QWidget* dialog) {
 
 // An editable drop-down list. The selection is kept here rather than in the Qt widget: text
 // typed into the edit field leaves the list without a selection while the text stays, which
-// a Qt combo box can't express. Until the widget is made, the entries, the shown text and the
-// entry that Qt would call current are kept here too.
+// a Qt combo box can't express. The widget's current entry always follows the selection, so
+// that the list's own keys (Up, Down, the dropped list) move from the entry reported here.
+// Until the widget is made, the entries and the shown text are kept here too.
 class ComboWindow : public ControlWindow {
 public:
     ComboWindow(DialogWindow& dialog, const DialogItemTemplate& item)
@@ -70,8 +71,8 @@ protected:
         combo_->setFocusPolicy(Qt::StrongFocus);
         if (!entries_.isEmpty()) {
             combo_->addItems(entries_);
-            combo_->setCurrentIndex(qtCurrent_);
         }
+        FollowSelection();
         ShowText(shown_);
         QObject::connect(combo_, &QComboBox::activated, [this](int index) { OnChosen(index); });
         QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited,
@@ -104,23 +105,17 @@ private:
                 ++index;
             }
         }
+        if (selection_ >= index) {
+            ++selection_;
+        }
         if (combo_ != nullptr) {
             // Qt selects the first entry of an empty list; the list keeps what it showed.
             const QString shown = combo_->lineEdit()->text();
             combo_->insertItem(index, text);
+            FollowSelection();
             ShowText(shown);
         } else {
-            // Qt's current entry: the first one of a list that was empty, else it moves with
-            // the entries inserted before it.
-            if (entries_.isEmpty()) {
-                qtCurrent_ = 0;
-            } else if (qtCurrent_ >= index) {
-                ++qtCurrent_;
-            }
             entries_.insert(index, text);
-        }
-        if (selection_ >= index) {
-            ++selection_;
         }
         return index;
     }
@@ -132,7 +127,6 @@ private:
         } else {
             entries_.clear();
             shown_.clear();
-            qtCurrent_ = -1;
         }
         selection_ = -1;
     }
@@ -140,14 +134,13 @@ private:
     LRESULT Select(int index) {
         if (index < 0 || index >= Count()) {
             selection_ = -1;
+            FollowSelection();
             ShowText(QString());
             return CB_ERR;
         }
         selection_ = index;
         if (combo_ != nullptr) {
             combo_->setCurrentIndex(index);
-        } else {
-            qtCurrent_ = index;
         }
         ShowText(EntryText(index));
         return index;
@@ -163,6 +156,23 @@ private:
         selection_ = combo_ != nullptr
                          ? combo_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive)
                          : static_cast<int>(entries_.indexOf(text));
+        FollowSelection();
+    }
+
+    // Makes the widget's current entry the selection without touching the shown text, which
+    // Qt would replace by the entry's (or empty it for none).
+    void FollowSelection() {
+        if (combo_ == nullptr || combo_->currentIndex() == selection_) {
+            return;
+        }
+        QLineEdit* edit = combo_->lineEdit();
+        const QString shown = edit->text();
+        const int cursor = edit->cursorPosition();
+        combo_->setCurrentIndex(selection_);
+        if (edit->text() != shown) {
+            edit->setText(shown);
+            edit->setCursorPosition(cursor);
+        }
     }
 
     void ShowText(const QString& text) {
@@ -181,7 +191,6 @@ private:
     int selection_ = -1;
     QStringList entries_; // until the widget is made
     QString shown_;       // until the widget is made
-    int qtCurrent_ = -1;  // until the widget is made
     QComboBox* combo_ = nullptr;
 };
 

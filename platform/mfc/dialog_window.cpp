@@ -264,10 +264,12 @@ LRESULT DialogWindow::ClassProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void DialogWindow::UpdateIcon() {
     QIcon icon;
-    for (HICON source : {bigIcon_, smallIcon_}) {
-        if (source != nullptr) {
-            icon.addPixmap(QPixmap::fromImage(source->image));
-        }
+    if (bigIcon_ != nullptr) {
+        icon.addPixmap(QPixmap::fromImage(bigIcon_->image));
+    }
+    // A small icon that is the big one needs no second copy of the image.
+    if (smallIcon_ != nullptr && smallIcon_ != bigIcon_) {
+        icon.addPixmap(QPixmap::fromImage(smallIcon_->image));
     }
     widget_->setWindowIcon(icon);
 }

@@ -15,6 +15,15 @@ namespace {
 
 int g_waitDepth = 0;
 
+// The dialog whose own top-level window holds `target`. A message box that a dialog owns is a
+// top-level window of its own, and so is a dropped list, which takes every key while it is
+// open: their keys are their own, and nullptr is returned for them.
+DialogWindow* DialogOfKeyTarget(QWidget* target) {
+    QWidget* topLevel = target->window();
+    Window* window = FindWindowOfWidget(topLevel);
+    return window != nullptr && window->widget() == topLevel ? &window->dialog() : nullptr;
+}
+
 // Sees every key press before the widget that has the focus, and hands those meant for one
 // of our dialogs to its keyboard interface.
 class KeyboardFilter : public QObject {
@@ -26,11 +35,8 @@ protected:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
             return false;
         }
-        Window* window = FindWindowOfWidget(static_cast<QWidget*>(watched)->window());
-        if (window == nullptr) {
-            return false;
-        }
-        return window->dialog().HandleKey(*static_cast<QKeyEvent*>(event));
+        DialogWindow* dialog = DialogOfKeyTarget(static_cast<QWidget*>(watched));
+        return dialog != nullptr && dialog->HandleKey(*static_cast<QKeyEvent*>(event));
     }
 };
 

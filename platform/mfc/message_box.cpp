@@ -3,7 +3,9 @@
 #include "afxtesting.h"
 #include "window.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <utility>
@@ -44,7 +46,14 @@ int ShowMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     QMessageBox box(IconOf(type), QString::fromUtf8(caption),
                     QString::fromUtf8(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
                     QMessageBox::Ok, ownerWindow != nullptr ? ownerWindow->widget() : nullptr);
+    const QPointer<QWidget> wasActive = QApplication::activeWindow();
     box.exec();
+    // The window that was active before the box (its owner, as a rule) is active again, with
+    // its focus where it was, as the original platform leaves it: the keys are its own again
+    // whatever the window manager here does.
+    if (!wasActive.isNull() && wasActive->isVisible()) {
+        wasActive->activateWindow();
+    }
     return IDOK;
 }
 

@@ -88,7 +88,11 @@ int AfxWinMain(int argc, char* argv[]) {
     if (app == nullptr) {
         return -1;
     }
-    QApplication application(argc, argv);
+    // The program reads no command line: Qt gets the program's name alone, so that no option
+    // of Qt's own (a style, a style sheet file, the layout direction) changes the tool.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    QApplication application(qtArgc, qtArgv);
     mfcqt::UseClassicLook();
     // The framework has no message loop of its own: the application's life lies in what
     // InitInstance runs (here the modal dialog), whatever it returns.

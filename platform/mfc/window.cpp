@@ -37,6 +37,18 @@ public:
         return it != byHandle_.end() ? it->second : nullptr;
     }
 
+    // The window whose widget this is. A search rather than a mark on every widget: lookups
+    // come with key presses and focus queries, while every control of a dialog gets a widget.
+    Window* FindByWidget(const QWidget* widget) {
+        std::lock_guard lock(mutex_);
+        for (const auto& [handle, window] : byHandle_) {
+            if (window->hasWidget() && window->widget() == widget) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
     // Queues the message for the window's dialog while the window is known to exist: its
     // widget can't be destroyed before the lock is released, and Qt drops events queued for a
     // widget that is destroyed later.
@@ -87,23 +99,16 @@ public:
 } // namespace
 
 Window::Window(QWidget* widget, DialogWindow* dialog, int id, DWORD style)
-    : handle_(TheRegistry().Add(this)), dialog_(dialog), id_(id), style_(style) {
-    SetWidget(widget);
-}
+    : handle_(TheRegistry().Add(this)), widget_(widget), dialog_(dialog), id_(id), style_(style) {}
 
 Window::Window(DialogWindow& dialog, int id, DWORD style)
     : handle_(TheRegistry().Add(this)), dialog_(&dialog), id_(id), style_(style) {}
-
-void Window::SetWidget(QWidget* widget) {
-    widget_ = widget;
-    widget_->setProperty(kHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(handle_)));
-}
 
 QWidget* Window::widget() const {
     if (widget_ == nullptr) {
         // Making the widget changes nothing that the window's users can observe.
         auto& self = const_cast<Window&>(*this);
-        self.SetWidget(self.MakeWidget());
+        self.widget_ = self.MakeWidget();
     }
     return widget_;
 }
@@ -203,9 +208,8 @@ Window* FindWindow(HWND hWnd) {
 
 Window* FindWindowOfWidget(const QWidget* widget) {
     for (; widget != nullptr; widget = widget->parentWidget()) {
-        const QVariant handle = widget->property(kHandleProperty);
-        if (handle.isValid()) {
-            return FindWindow(reinterpret_cast<HWND>(handle.value<quintptr>()));
+        if (Window* window = TheRegistry().FindByWidget(widget)) {
+            return window;
         }
     }
     return nullptr;

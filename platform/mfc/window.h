@@ -19,9 +19,6 @@ namespace mfcqt {
 
 class DialogWindow;
 
-// The widget property that holds the handle of the widget's window.
-inline constexpr const char* kHandleProperty = "mfcqt.hwnd";
-
 class Window {
 public:
     // Registers the window; `dialog` is the dialog it belongs to (nullptr for a dialog).
@@ -77,8 +74,6 @@ protected:
     void Notify(WORD code);
 
 private:
-    void SetWidget(QWidget* widget);
-
     HWND handle_;
     QWidget* widget_ = nullptr;
     DialogWindow* dialog_;

@@ -1,4 +1,5 @@
 #include "afxapp.h"
+#include "afxtesting.h"
 #include "afxwnd.h"
 #include "dialog_window.h"
 #include "message_box.h"
@@ -184,12 +185,23 @@ BOOL CWnd::IsIconic() const {
     return window != nullptr && window->widget()->isMinimized();
 }
 
+namespace {
+
+// A minimised window has no client area left, only its icon, unless a test gives it one.
+QSize g_minimisedClientSize(0, 0);
+
+} // namespace
+
+void AfxSetMinimisedClientSize(int cx, int cy) {
+    g_minimisedClientSize = QSize(cx, cy);
+}
+
 void CWnd::GetClientRect(LPRECT lpRect) const {
     Window* window = FindWindow(m_hWnd);
-    // A minimised window has no client area left, only its icon.
-    const QSize size = window != nullptr && !window->widget()->isMinimized()
-                           ? window->widget()->size()
-                           : QSize(0, 0);
+    QSize size(0, 0);
+    if (window != nullptr) {
+        size = window->widget()->isMinimized() ? g_minimisedClientSize : window->widget()->size();
+    }
     *lpRect = RECT{0, 0, size.width(), size.height()};
 }
 

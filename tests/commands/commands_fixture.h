@@ -47,7 +47,7 @@ protected:
     testsupport::SimulatedUnit& unit;
 };
 
-// Steady-clock time, for waits measured from the test's side.
-using Clock = std::chrono::steady_clock;
-// The shortest save delay that a 1500 ms wait on a millisecond count can give.
-inline constexpr auto kLeastSaveDelay = std::chrono::milliseconds(1499);
+// How long every Set command waits before its save.
+inline constexpr std::chrono::milliseconds kSaveWait{1500};
+// The shortest save delay that that wait on a millisecond count can give.
+inline constexpr auto kLeastSaveDelay = ShortestWait(kSaveWait);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -392,5 +393,31 @@ const Group kGroups[] = {
 
 INSTANTIATE_TEST_SUITE_P(Commands, SetFrames, ::testing::ValuesIn(kGroups),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using SaveWait = CommandTest;
+
+// A gain command moves its slider before it waits, and its save follows 1.5 s after it.
+TEST_F(SaveWait, FollowsTheCommandByItsTimeAndAGainsSliderHasMovedBeforeIt) {
+    Run([&](HWND) {
+        ValidNeutrals();
+        OpenPort();
+        KeepMessagesComing();
+        SetText(IDC_ELE_GAIN, "64");
+        dialog.m_eleSlider.SetPos(10);
+        std::optional<int> sliderInTheWait;
+        QTimer::singleShot(300ms, &timers, [&] { sliderInTheWait = dialog.m_eleSlider.GetPos(); });
+        const Clock::time_point click = Clock::now();
+        Click(IDC_SET_ELE_GAIN);
+        EXPECT_EQ(sliderInTheWait, 64);
+
+        ASSERT_TRUE(unit.waitForCode(protocol::kSaveSetting, 5s));
+        const std::vector<testsupport::ReceivedFrame> frames = unit.received();
+        ASSERT_EQ(CodesOf(frames),
+                  (std::vector<std::uint8_t>{protocol::kSetEleGain, protocol::kSaveSetting}));
+        // The least from the click, which a late read on the unit's side cannot shorten.
+        EXPECT_GE(frames[1].time - click, kLeastSaveDelay);
+        EXPECT_LT(frames[1].time - frames[0].time, LongestWait(kSaveWait));
+    });
+}
 
 } // namespace

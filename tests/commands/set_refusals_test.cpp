@@ -6,6 +6,11 @@
 #include "protocol.h"
 
 #include <QComboBox>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,24 +95,82 @@ TEST_F(SetRefusals, SwitchPositionsWithoutNullAreRefusedWithoutASend) {
         FlushWithSave();
         EXPECT_EQ(ReceivedMessages(), std::vector<Bytes>{{protocol::kSaveSetting}});
         EXPECT_EQ(Status(), "One Mode Must be Null!"); // until something replaces it
+        EXPECT_TRUE(boxes.calls().empty());            // said in the box alone
     });
 }
 
-TEST_F(SetRefusals, WithThePortClosedACommandEmptiesTheBoxWaitsAndSendsNothing) {
+// Every Set command, and the name of its row.
+struct SetButton {
+    const char* name;
+    int id;
+};
+
+const SetButton kSetButtons[] = {
+    {"mounting direction", IDC_SET_INSTALL},
+    {"frame type", IDC_SET_MIXER_TYPE},
+    {"parameters", IDC_SET_PARAMETERS},
+    {"gimbal", IDC_SET_GIMBAL},
+    {"aileron gain", IDC_SET_AIL_GAIN},
+    {"elevator gain", IDC_SET_ELE_GAIN},
+    {"throttle gain", IDC_SET_THR_GAIN},
+    {"rudder gain", IDC_SET_RUD_GAIN},
+    {"servo reverse", IDC_SET_REVERSE},
+    {"wing mixing", IDC_SET_MIX},
+    {"switch modes", IDC_SET_SWITCH},
+    {"gyro initialisation", IDC_GYRO_INIT},
+    {"level-flight attitude", IDC_RECORD_NEUTRAL},
+    {"circling radius", IDC_SET_RADIUS},
+    {"link mode", IDC_SET_LINK_MODE},
+    {"maximum distance", IDC_SET_MAX_DISTANCE},
+    {"cruising speed", IDC_SET_SPEED},
+};
+
+// What became of one command clicked with the port closed.
+struct ClosedRun {
+    std::string statusInItsWait = "(not seen)";
+    Clock::duration took{};
+    bool endedWithTheSave = false;
+};
+
+// Each command is clicked inside the wait of the one before it, so that all share one wait.
+// Each one empties the box, waits its 1.5 s and then builds the save: g_txFrame is scribbled
+// over after each command, so only a save of its own can stand there when the one outside it
+// returns.
+TEST_F(SetRefusals, WithThePortClosedEveryCommandEmptiesTheBoxWaitsAndBuildsItsSaveUnsent) {
+    constexpr std::size_t n = std::size(kSetButtons);
+    const BYTE save[] = {0xA5, 0x5A, 0x04, 0x86, 0x8A, 0xAA};
+    std::vector<ClosedRun> runs(n);
+    std::function<void(std::size_t)> clickRow = [&](std::size_t i) {
+        if (i > 0) {
+            runs[i - 1].statusInItsWait = Status();
+        }
+        SetText(IDC_STATUS, "earlier text");
+        QTimer::singleShot(20ms, &timers, [&, i] {
+            if (i + 1 < n) {
+                clickRow(i + 1);
+            } else {
+                runs[i].statusInItsWait = Status();
+            }
+        });
+        const Clock::time_point start = Clock::now();
+        Click(kSetButtons[i].id);
+        runs[i].took = Clock::now() - start;
+        runs[i].endedWithTheSave = std::equal(std::begin(save), std::end(save), g_txFrame);
+        std::fill(std::begin(g_txFrame), std::end(g_txFrame), BYTE{0});
+    };
     Run([&](HWND) {
         ValidNeutrals();
         OpenPort();
         ClosePort();
-        SetText(IDC_STATUS, "earlier text");
         SetText(IDC_AIL_GAIN, "40");
-        const Clock::time_point start = Clock::now();
-        Click(IDC_SET_AIL_GAIN);
-        EXPECT_GE(Clock::now() - start, kLeastSaveDelay);
-        EXPECT_EQ(Status(), "");
+        clickRow(0);
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(runs[i].statusInItsWait, "") << kSetButtons[i].name;
+            EXPECT_GE(runs[i].took, kLeastSaveDelay) << kSetButtons[i].name;
+            EXPECT_TRUE(runs[i].endedWithTheSave) << kSetButtons[i].name;
+        }
         EXPECT_EQ(dialog.m_ailSlider.GetPos(), 40); // the slider follows all the same
-        // The save was built last, and nothing reached the line.
-        const BYTE save[] = {0xA5, 0x5A, 0x04, 0x86, 0x8A, 0xAA};
-        EXPECT_TRUE(std::equal(std::begin(save), std::end(save), g_txFrame));
+        EXPECT_TRUE(boxes.calls().empty());
         EXPECT_FALSE(unit.waitForFrames(1, 200ms));
     });
 }

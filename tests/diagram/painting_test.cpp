@@ -1,7 +1,7 @@
 // Painting the dialog and choosing a frame type: a choice in the list draws its diagram at
 // once, every paint (minimised or not) ends with the diagram of the list's selection and draws
-// none without one, the minimised dialog shows its icon centred in its empty client area, and
-// no paint leaves a device context or a bitmap behind.
+// none without one, the minimised dialog erases its background and shows its icon centred in
+// its client area, empty or not, and no paint leaves a device context or a bitmap behind.
 
 #include "area_pixels.h"
 #include "dialog_fixture.h"
@@ -177,6 +177,33 @@ TEST_F(Painting, TheMinimisedDialogCentresItsIconInItsEmptyClientArea) {
         const QImage roundedDown = IconOnBackground(*window, -16, -16).copy(corner);
         ASSERT_NE(truncated, roundedDown);
         EXPECT_EQ(painted.copy(corner), truncated);
+    });
+}
+
+// A minimised window with a client area of its own, for as long as the object lives.
+class MinimisedClientArea {
+public:
+    MinimisedClientArea(int cx, int cy) { AfxSetMinimisedClientSize(cx, cy); }
+    ~MinimisedClientArea() { AfxSetMinimisedClientSize(0, 0); }
+    MinimisedClientArea(const MinimisedClientArea&) = delete;
+    MinimisedClientArea& operator=(const MinimisedClientArea&) = delete;
+};
+
+// Painted over a colour that the dialog never uses, so that the background shows only where
+// the dialog's own paint erased it.
+TEST_F(Painting, TheMinimisedDialogErasesBehindItsIconAndCentresItInTheClientAreaItHas) {
+    const MinimisedClientArea client(101, 60);
+    Run([&](HWND handle) {
+        Minimise(handle);
+        ASSERT_TRUE(dialog.IsIconic());
+        QWidget* window = AfxWidgetFromHandle(handle);
+        QImage painted(window->size(), QImage::Format_RGB32);
+        painted.fill(Qt::magenta);
+        window->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
+
+        // (101 - 32 + 1) / 2 is 35 across, (60 - 32 + 1) / 2 is 14 down.
+        const QRect area(0, 0, 101, 60);
+        EXPECT_EQ(painted.copy(area), IconOnBackground(*window, 35, 14).copy(area));
     });
 }
 

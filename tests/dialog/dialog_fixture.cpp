@@ -17,6 +17,7 @@ void ObservedDlg::OnCancel() {
 
 void ObservedDlg::OnTimer(UINT_PTR nIDEvent) {
     timerTicks.push_back(nIDEvent);
+    timerTimes.push_back(std::chrono::steady_clock::now());
     CComDlgDlg::OnTimer(nIDEvent);
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class ObservedDlg : public CComDlgDlg {
 public:
     std::vector<UINT> commands; // the ids of default-button and other push-button clicks
     std::vector<UINT_PTR> timerTicks;
+    std::vector<std::chrono::steady_clock::time_point> timerTimes; // of each tick
     int cancels = 0;
 
 protected:

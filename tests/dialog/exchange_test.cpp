@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -117,6 +118,122 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NeutralLowest", 1098, &CComDlgDlg::m_gimbalRollNeutral, "1020", 1020, ""},
         Case{"TooManyDigits", 1100, &CComDlgDlg::m_navP, "99999999999", 4294967295u, ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Every box with a range check, in the order of the exchange.
+struct RangedBox {
+    int box;
+    UINT CComDlgDlg::*member;
+    UINT low, high;
+};
+
+const RangedBox kRangedBoxes[] = {
+    {1041, &CComDlgDlg::m_ailGain, 0, 100},
+    {1045, &CComDlgDlg::m_eleGain, 0, 100},
+    {1047, &CComDlgDlg::m_rudGain, 0, 100},
+    {1046, &CComDlgDlg::m_thrGain, 0, 100},
+    {1077, &CComDlgDlg::m_rollRcGain, 0, 100},
+    {1078, &CComDlgDlg::m_rollAux, 0, 100},
+    {1079, &CComDlgDlg::m_rollP, 0, 100},
+    {1080, &CComDlgDlg::m_rollI, 0, 100},
+    {1081, &CComDlgDlg::m_pitchRcGain, 0, 100},
+    {1082, &CComDlgDlg::m_pitchAux, 0, 100},
+    {1083, &CComDlgDlg::m_pitchP, 0, 100},
+    {1084, &CComDlgDlg::m_pitchI, 0, 100},
+    {1085, &CComDlgDlg::m_yawRcGain, 0, 100},
+    {1086, &CComDlgDlg::m_yawAux, 0, 100},
+    {1087, &CComDlgDlg::m_yawP, 0, 100},
+    {1088, &CComDlgDlg::m_yawI, 0, 100},
+    {1089, &CComDlgDlg::m_verticalP, 0, 100},
+    {1090, &CComDlgDlg::m_verticalI, 0, 100},
+    {1091, &CComDlgDlg::m_verticalAux, 0, 100},
+    {1097, &CComDlgDlg::m_gimbalPitchGain, 0, 100},
+    {1096, &CComDlgDlg::m_gimbalRollGain, 0, 100},
+    {1099, &CComDlgDlg::m_gimbalPitchNeutral, 1020, 2020},
+    {1098, &CComDlgDlg::m_gimbalRollNeutral, 1020, 2020},
+};
+
+class RangedExchange : public Exchange {
+protected:
+    // Every ranged box in the middle of its range and read once, NAV I read as 0; then NAV I,
+    // the last step, shows 9, so that it is read only by an exchange that nothing stopped.
+    void AllInRange(HWND handle) {
+        for (const RangedBox& r : kRangedBoxes) {
+            SetText(handle, r.box, std::to_string((r.low + r.high) / 2).c_str());
+        }
+        SetText(handle, IDC_NAV_I, "0");
+        ASSERT_TRUE(dialog.UpdateData(TRUE));
+        SetText(handle, IDC_NAV_I, "9");
+        boxes.clear();
+    }
+    // What a reading exchange that stopped at `r`'s box shows and leaves.
+    void ExpectStoppedAt(HWND handle, const RangedBox& r) {
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_EQ(boxes.calls()[0].text,
+                  RangePrompt(static_cast<int>(r.low), static_cast<int>(r.high)));
+        if (testsupport::ControlWidget(handle, r.box)->isVisible()) {
+            EXPECT_EQ(GetFocus(), GetDlgItem(handle, r.box)); // Qt focuses no hidden box
+        }
+        EXPECT_EQ(dialog.m_navI, 0u);
+    }
+};
+
+TEST_F(RangedExchange, EveryRangedBoxTakesTheEndsOfItsRangeAndRefusesJustBeyondThem) {
+    Run([&](HWND handle) {
+        for (const RangedBox& r : kRangedBoxes) {
+            struct Try {
+                std::string text;
+                UINT read;
+                bool passes;
+            };
+            const Try tries[] = {
+                {std::to_string(r.low), r.low, true},
+                {std::to_string(r.high), r.high, true},
+                {std::to_string(r.high + 1), r.high + 1, false},
+                // Below 0 is "-1", read as 4294967295.
+                {r.low == 0 ? "-1" : std::to_string(r.low - 1), r.low - 1, false},
+            };
+            for (const Try& t : tries) {
+                SCOPED_TRACE(std::to_string(r.box) + " \"" + t.text + "\"");
+                AllInRange(handle);
+                SetText(handle, r.box, t.text.c_str());
+                EXPECT_EQ(dialog.UpdateData(TRUE), t.passes);
+                EXPECT_EQ(dialog.*r.member, t.read);
+                if (t.passes) {
+                    EXPECT_TRUE(boxes.calls().empty());
+                    EXPECT_EQ(dialog.m_navI, 9u);
+                } else {
+                    ExpectStoppedAt(handle, r);
+                }
+            }
+        }
+    });
+}
+
+// Where the exchange's order differs from the ids', the box that comes first in the exchange
+// is the one that stops it: its value is read, the other's is not.
+TEST_F(RangedExchange, OfTwoFailingBoxesTheOneEarlierInTheExchangeStopsIt) {
+    struct Pair {
+        RangedBox first, second;
+    };
+    const Pair pairs[] = {
+        {kRangedBoxes[2], kRangedBoxes[3]},   // rudder 1047 before throttle 1046
+        {kRangedBoxes[19], kRangedBoxes[20]}, // gimbal pitch gain 1097 before roll gain 1096
+        {kRangedBoxes[21], kRangedBoxes[22]}, // gimbal pitch neutral 1099 before roll 1098
+    };
+    Run([&](HWND handle) {
+        for (const Pair& p : pairs) {
+            SCOPED_TRACE(p.first.box);
+            AllInRange(handle);
+            const UINT secondBefore = dialog.*p.second.member;
+            SetText(handle, p.first.box, std::to_string(p.first.high + 1).c_str());
+            SetText(handle, p.second.box, std::to_string(p.second.high + 2).c_str());
+            EXPECT_FALSE(dialog.UpdateData(TRUE));
+            EXPECT_EQ(dialog.*p.first.member, p.first.high + 1);
+            EXPECT_EQ(dialog.*p.second.member, secondBefore);
+            ExpectStoppedAt(handle, p.first);
+        }
+    });
+}
 
 TEST_F(Exchange, AHiddenValueAboveItsRangeStopsEveryReadingBeforeTheVisibleOnes) {
     Run([&](HWND handle) {

@@ -123,10 +123,18 @@ TEST_F(Init, EveryControlMemberIsAttachedToItsControl) {
     EXPECT_EQ(dialog.m_portList.m_hWnd, nullptr); // let go with the window
 }
 
-TEST_F(Init, TimerOneTicksWhileTheDialogIsUp) {
+TEST_F(Init, TimerOneTicksEvery100msWhileTheDialogIsUp) {
+    using namespace std::chrono_literals;
+    constexpr std::size_t kPeriods = 10;
     Run([&](HWND) {
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return dialog.timerTicks.size() >= 2; }));
-        EXPECT_EQ(dialog.timerTicks.front(), 1u);
+        ASSERT_TRUE(
+            testsupport::PumpUntil([&] { return dialog.timerTicks.size() > kPeriods; }, 5s));
+        EXPECT_EQ(dialog.timerTicks, std::vector<UINT_PTR>(dialog.timerTicks.size(), 1));
+        // Over ten periods, so that one tick served late or a little early does not decide;
+        // a late tick does not put the later ones off.
+        const auto span = dialog.timerTimes[kPeriods] - dialog.timerTimes[0];
+        EXPECT_GE(span, kPeriods * 90ms);
+        EXPECT_LT(span, kPeriods * 150ms);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "dialog_fixture.h"
 
 #include "afxqt.h"
+#include "afxres.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <algorithm>
@@ -35,16 +38,40 @@ enum class Kind {
     Frame
 };
 
+// The styles that the kinds leave open: automatic horizontal scrolling of a box, a tick box's
+// caption on the left.
+constexpr DWORD kScrolls = ES_AUTOHSCROLL;
+constexpr DWORD kTextLeft = BS_LEFTTEXT;
+
 struct Control {
     Kind kind;
     int id;
     std::string caption;
     int x, y, cx, cy; // dialog units; cx and cy -1 where the layout leaves the size open
+    DWORD styles = 0; // of kScrolls and kTextLeft
 };
 
 std::ostream& operator<<(std::ostream& out, const Control& c) {
     return out << "kind " << static_cast<int>(c.kind) << " id " << c.id << " \"" << c.caption
-               << "\" at " << c.x << "," << c.y << " " << c.cx << "x" << c.cy;
+               << "\" at " << c.x << "," << c.y << " " << c.cx << "x" << c.cy << " styles 0x"
+               << std::hex << c.styles << std::dec;
+}
+
+// Those of the styles of control `id` in template 102 that its kind leaves open.
+DWORD OpenStyles(int id, Kind kind) {
+    DWORD mask = 0;
+    if (kind == Kind::CentredBox || kind == Kind::LeftBox) {
+        mask = kScrolls;
+    } else if (kind == Kind::Tick) {
+        mask = kTextLeft;
+    }
+    const DialogTemplate* dialog = AfxFindDialogTemplate(IDD_COMDLG_DIALOG);
+    for (const DialogItemTemplate& item : dialog->items) {
+        if (item.id == id && id != IDC_STATIC) {
+            return item.style & mask;
+        }
+    }
+    return 0;
 }
 
 Kind KindOf(const QWidget* widget) {
@@ -120,20 +147,20 @@ std::vector<Control> VisibleLayout() {
         {K::Group, -1, "", 7, 349, 282, 60},
         {K::Group, -1, "Gimbal Gain", 11, 358, 91, 31},
         {K::Label, -1, "Roll", 15, 376, 17, 8},
-        {K::CentredBox, 1096, "", 35, 374, 20, 12},
+        {K::CentredBox, 1096, "", 35, 374, 20, 12, kScrolls},
         {K::Label, -1, "Pitch", 58, 376, 20, 8},
-        {K::CentredBox, 1097, "", 80, 374, 20, 12},
+        {K::CentredBox, 1097, "", 80, 374, 20, 12, kScrolls},
         {K::Group, -1, "Gimbal Reverse", 104, 358, 80, 31},
-        {K::Tick, 1095, "Roll", 111, 374, 30, 12},
-        {K::Tick, 1094, "Pitch", 148, 374, 30, 12},
+        {K::Tick, 1095, "Roll", 111, 374, 30, 12, kTextLeft},
+        {K::Tick, 1094, "Pitch", 148, 374, 30, 12, kTextLeft},
         {K::Group, -1, "Gimbal Neutral", 185, 358, 100, 31},
         {K::Label, -1, "Roll", 190, 376, 17, 8},
-        {K::CentredBox, 1098, "", 210, 374, 22, 12},
+        {K::CentredBox, 1098, "", 210, 374, 22, 12, kScrolls},
         {K::Label, -1, "Pitch", 237, 376, 20, 8},
-        {K::CentredBox, 1099, "", 259, 374, 22, 12},
+        {K::CentredBox, 1099, "", 259, 374, 22, 12, kScrolls},
         {K::Push, 1069, "Read", 199, 392, 38, 13},
         {K::Push, 1070, "Set", 239, 392, 38, 13},
-        {K::LeftBox, 1027, "", 7, 412, 282, 12},
+        {K::LeftBox, 1027, "", 7, 412, 282, 12, 0}, // takes no text beyond its width
     };
     // The five rows of "Parameters Setting": label, frame, and each box with its label to its
     // left, the labels 2 units below the boxes.
@@ -176,7 +203,7 @@ std::vector<Control> VisibleLayout() {
         controls.push_back({Kind::Label, -1, row.label, row.labelX, row.labelY, -1, -1});
         for (std::size_t i = 0; i < row.boxes.size(); ++i) {
             controls.push_back(
-                {Kind::CentredBox, row.boxes[i].first, "", boxX[i], row.boxY, 20, 12});
+                {Kind::CentredBox, row.boxes[i].first, "", boxX[i], row.boxY, 20, 12, kScrolls});
             controls.push_back(
                 {Kind::Label, -1, row.boxes[i].second, labelX[i], row.boxY + 2, 40, 8});
         }
@@ -198,7 +225,8 @@ protected:
         const HWND handle = AfxHandleFromWidget(widget);
         const int id = GetDlgCtrlID(handle);
         if (KindOf(widget) != expected.kind || id != expected.id ||
-            CaptionOf(widget) != expected.caption || got.topLeft() != want.topLeft()) {
+            CaptionOf(widget) != expected.caption || got.topLeft() != want.topLeft() ||
+            OpenStyles(id, expected.kind) != expected.styles) {
             return false;
         }
         if (expected.cx < 0) {
@@ -280,16 +308,17 @@ TEST_F(Layout, TheFixedWingControlsAreThereButHidden) {
             int id;
             Kind kind;
             const char* caption;
+            DWORD styles = 0;
         };
         const std::vector<Hidden> hidden = {
             {1057, Kind::Slider, ""},
             {1058, Kind::Slider, ""},
             {1059, Kind::Slider, ""},
             {1060, Kind::Slider, ""},
-            {1041, Kind::LeftBox, ""},
-            {1045, Kind::LeftBox, ""},
-            {1046, Kind::LeftBox, ""},
-            {1047, Kind::LeftBox, ""},
+            {1041, Kind::LeftBox, "", kScrolls},
+            {1045, Kind::LeftBox, "", kScrolls},
+            {1046, Kind::LeftBox, "", kScrolls},
+            {1047, Kind::LeftBox, "", kScrolls},
             {1013, Kind::Push, "设置"},
             {1014, Kind::Push, "设置"},
             {1015, Kind::Push, "设置"},
@@ -311,23 +340,23 @@ TEST_F(Layout, TheFixedWingControlsAreThereButHidden) {
             {1026, Kind::Push, "设置"},
             {1025, Kind::Push, "陀螺初始化"},
             {1029, Kind::Push, "记录平飞姿态"},
-            {1055, Kind::CentredBox, ""},
+            {1055, Kind::CentredBox, "", kScrolls},
             {1030, Kind::Push, "读取"},
             {1033, Kind::Push, "设置"},
             {1076, Kind::List, ""},
             {1038, Kind::Push, "读取"},
             {1039, Kind::Push, "设置"},
-            {1042, Kind::CentredBox, ""},
+            {1042, Kind::CentredBox, "", kScrolls},
             {1040, Kind::Push, "读取"},
             {1056, Kind::Push, "设置"},
-            {1061, Kind::CentredBox, ""},
+            {1061, Kind::CentredBox, "", kScrolls},
             {1062, Kind::Push, "读取"},
             {1063, Kind::Push, "设置"},
             {1043, Kind::List, ""},
-            {1078, Kind::CentredBox, ""},
-            {1082, Kind::CentredBox, ""},
-            {1086, Kind::CentredBox, ""},
-            {1091, Kind::CentredBox, ""},
+            {1078, Kind::CentredBox, "", kScrolls},
+            {1082, Kind::CentredBox, "", kScrolls},
+            {1086, Kind::CentredBox, "", kScrolls},
+            {1091, Kind::CentredBox, "", kScrolls},
             {2, Kind::Push, "退出"},
         };
         for (const Hidden& control : hidden) {
@@ -336,6 +365,7 @@ TEST_F(Layout, TheFixedWingControlsAreThereButHidden) {
             EXPECT_TRUE(widget->isHidden()) << control.id;
             EXPECT_EQ(KindOf(widget), control.kind) << control.id;
             EXPECT_EQ(CaptionOf(widget), control.caption) << control.id;
+            EXPECT_EQ(OpenStyles(control.id, control.kind), control.styles) << control.id;
         }
         const QWidget* spare = testsupport::ControlWidget(handle, IDC_SPARE_EDIT);
         ASSERT_NE(spare, nullptr);
@@ -376,6 +406,49 @@ TEST_F(Layout, TheListsHoldTheirEntriesInOrderTheSortedOnesToo) {
         EXPECT_EQ(EntriesOf(GetDlgItem(handle, 1076)), (Entries{"RC", "RADIO"}));
         EXPECT_EQ(EntriesOf(GetDlgItem(handle, 1092)),
                   (Entries{"QUAD +", "QUAD X", "HEXA +", "HEXA X", "Y6", "OCTA +", "OCTA X"}));
+    });
+}
+
+TEST_F(Layout, AValueBoxScrollsToTakeTypingPastItsWidthAndTheStatusBoxStopsThere) {
+    Run([&](HWND handle) {
+        const QString digits(12, QLatin1Char('7'));
+        auto* box = static_cast<QLineEdit*>(testsupport::ControlWidget(handle, IDC_ROLL_RC_GAIN));
+        ASSERT_GT(box->fontMetrics().horizontalAdvance(digits), box->width());
+        SetFocus(GetDlgItem(handle, IDC_ROLL_RC_GAIN));
+        box->selectAll();
+        QTest::keyClicks(box, digits);
+        EXPECT_EQ(TextOf(GetDlgItem(handle, IDC_ROLL_RC_GAIN)), digits.toStdString());
+        // Scrolled so that the cursor, behind the last digit, stays in sight: the box works its
+        // scrolling out as it paints.
+        EXPECT_EQ(box->cursorPosition(), digits.size());
+        box->repaint();
+        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_TRUE(box->rect().contains(cursor.center())) << cursor.x();
+
+        auto* status = static_cast<QLineEdit*>(testsupport::ControlWidget(handle, IDC_STATUS));
+        SetFocus(GetDlgItem(handle, IDC_STATUS));
+        QTest::keyClicks(status, QString(200, QLatin1Char('W')));
+        const int typed = static_cast<int>(TextOf(GetDlgItem(handle, IDC_STATUS)).size());
+        EXPECT_GT(typed, 0);
+        EXPECT_LT(typed, 200);
+    });
+}
+
+TEST_F(Layout, TheGimbalReverseBoxesHaveTheirCaptionsOnTheLeft) {
+    Run([&](HWND handle) {
+        // Whether the tick box's caption lies left of its box.
+        const auto captionOnTheLeft = [&](int id) {
+            auto* tick = static_cast<QCheckBox*>(testsupport::ControlWidget(handle, id));
+            QStyleOptionButton option;
+            option.initFrom(tick);
+            option.text = tick->text();
+            const QStyle* style = tick->style();
+            return style->subElementRect(QStyle::SE_CheckBoxContents, &option, tick).left() <
+                   style->subElementRect(QStyle::SE_CheckBoxIndicator, &option, tick).left();
+        };
+        EXPECT_TRUE(captionOnTheLeft(IDC_GIMBAL_ROLL_REVERSE));
+        EXPECT_TRUE(captionOnTheLeft(IDC_GIMBAL_PITCH_REVERSE));
+        EXPECT_FALSE(captionOnTheLeft(IDC_AIL_REVERSE)); // a tick box as usual
     });
 }
 

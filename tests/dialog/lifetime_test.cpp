@@ -4,7 +4,9 @@
 #include "dialog_fixture.h"
 
 #include "afxqt.h"
+#include "receiver.h"
 #include "skin_testing.h"
+#include "win32.h"
 
 #include <QApplication>
 #include <QTest>
@@ -13,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -127,9 +130,21 @@ TEST_F(Lifetime, AnOpenPortIsClosedWithTheDialogAndLateNoticesAreLost) {
         EXPECT_FALSE(IsWindow(window));
         EXPECT_NE(local.m_port.port_handle.load(),
                   INVALID_HANDLE_VALUE); // the dialog object closes it
+
+        // The watcher tells a window that is gone of these bytes: nothing reads them.
+        const auto waiting = [&] {
+            DWORD errors = 0;
+            COMSTAT status{};
+            ClearCommError(local.m_port.port_handle, &errors, &status);
+            return status.cbInQue;
+        };
+        const auto receiverBefore = std::tuple(g_rxState, g_rxWritePos);
         const std::uint8_t bytes[] = {0xA5, 0x5A};
-        pty.write(bytes); // the watcher posts to a window that is gone
-        testsupport::PumpUntil([] { return false; }, 50ms);
+        ASSERT_TRUE(pty.write(bytes));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return waiting() == 2; }));
+        testsupport::PumpUntil([] { return false; }, 50ms); // a notice that came would be handled
+        EXPECT_EQ(waiting(), 2u);
+        EXPECT_EQ(std::tuple(g_rxState, g_rxWritePos), receiverBefore);
     }
     EXPECT_EQ(Threads(), threadsBefore); // the watcher has ended
 }

@@ -22,13 +22,17 @@ int OpenDescriptors() {
 
 using Ports = DialogTest;
 
+// In the order of their numbers, not of their names: COM9 comes before COM10.
 TEST_F(Ports, TheListShowsThePortsThatOpenInAscendingOrder) {
-    Pty five, two;
-    ports.link(5, five.devicePath());
+    Pty hundred, ten, nine, two;
+    ports.link(100, hundred.devicePath());
+    ports.link(10, ten.devicePath());
+    ports.link(9, nine.devicePath());
     ports.link(2, two.devicePath());
     ports.link(3, "/nonexistent/tty"); // absent
     Run([&](HWND) {
-        EXPECT_EQ(EntriesOf(dialog.m_portList.m_hWnd), (Entries{"COM2\r\n", "COM5\r\n"}));
+        EXPECT_EQ(EntriesOf(dialog.m_portList.m_hWnd),
+                  (Entries{"COM2\r\n", "COM9\r\n", "COM10\r\n", "COM100\r\n"}));
         EXPECT_EQ(dialog.m_portList.GetCurSel(), 0);
         EXPECT_EQ(TextOf(dialog.m_portList.m_hWnd), "COM2\r\n");
     });

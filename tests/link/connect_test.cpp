@@ -3,8 +3,11 @@
 
 #include "link_fixture.h"
 
+#include "afxqt.h"
 #include "win32.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <ostream>
@@ -12,7 +15,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using testsupport::StatusSchedule;
 using testsupport::UnitOptions;
 
@@ -30,13 +32,15 @@ bool Held(int number) {
 
 // --- The port list's text -----------------------------------------------------------------
 
-enum class Outcome { Opens, OpenFail, Nothing };
+// Refused: the "open fail" box before anything is written to the port object. OpenFail: the
+// box after the open was tried, the port number and line settings written for it kept.
+enum class Outcome { Opens, Refused, OpenFail, Nothing };
 
 struct PortTextCase {
     std::string name;
     std::string text;
     Outcome outcome;
-    int port = 0; // for Opens
+    int port = 0; // for Opens and OpenFail
 };
 
 void PrintTo(const PortTextCase& c, std::ostream* os) {
@@ -58,6 +62,9 @@ TEST_P(PortText, DecidesWhatOpenDoes) {
     const PortTextCase& c = GetParam();
     Run([&](HWND handle) {
         const DWORD baudBefore = dialog.m_port.line_settings.BaudRate;
+        const int byteSizeBefore = dialog.m_port.line_settings.ByteSize;
+        ASSERT_NE(baudBefore, 19200u); // so that a rate written shows
+        ASSERT_NE(byteSizeBefore, 8);
         TypePortText(c.text.c_str());
         Click(IDC_OPEN_CLOSE);
         switch (c.outcome) {
@@ -69,6 +76,7 @@ TEST_P(PortText, DecidesWhatOpenDoes) {
             EXPECT_EQ(dialog.m_port.notify_window.load(), handle);
             EXPECT_TRUE(Held(c.port));
             break;
+        case Outcome::Refused:
         case Outcome::OpenFail:
             ASSERT_EQ(boxes.calls().size(), 1u);
             EXPECT_EQ(boxes.calls()[0].text, "open fail");
@@ -77,6 +85,15 @@ TEST_P(PortText, DecidesWhatOpenDoes) {
             EXPECT_EQ(boxes.calls()[0].owner, handle);
             EXPECT_FALSE(g_portOpen);
             EXPECT_EQ(TextOfControl(dialog, IDC_OPEN_CLOSE), "Open");
+            if (c.outcome == Outcome::Refused) {
+                EXPECT_EQ(dialog.m_port.port_number, 0);
+                EXPECT_EQ(dialog.m_port.line_settings.BaudRate, baudBefore);
+                EXPECT_EQ(int{dialog.m_port.line_settings.ByteSize}, byteSizeBefore);
+            } else {
+                EXPECT_EQ(dialog.m_port.port_number, c.port);
+                EXPECT_EQ(dialog.m_port.line_settings.BaudRate, 19200u);
+                EXPECT_EQ(int{dialog.m_port.line_settings.ByteSize}, 8);
+            }
             break;
         case Outcome::Nothing:
             EXPECT_TRUE(boxes.calls().empty());
@@ -95,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PortTextCase{"AboveTheProbedRange", "COM300", Outcome::Opens, 300},
                     PortTextCase{"BlankAfterTheLetters", "COM 7", Outcome::Opens, 7},
                     PortTextCase{"LettersAfterTheDigits", "COM7abc", Outcome::Opens, 7},
-                    PortTextCase{"Above1024", "COM1025", Outcome::OpenFail},
-                    PortTextCase{"Negative", "COM-1", Outcome::OpenFail},
-                    PortTextCase{"Absent", "COM9", Outcome::OpenFail},
+                    PortTextCase{"Above1024", "COM1025", Outcome::Refused},
+                    PortTextCase{"Negative", "COM-1", Outcome::Refused},
+                    PortTextCase{"Absent", "COM9", Outcome::OpenFail, 9},
                     PortTextCase{"Zero", "COM0", Outcome::Nothing},
                     PortTextCase{"Empty", "", Outcome::Nothing},
                     PortTextCase{"SmallLetters", "com3", Outcome::Nothing},
@@ -160,40 +177,108 @@ TEST_F(Open, CloseGoesByTheFlagWhateverPortTheTextNames) {
 
 // --- Auto Connect -------------------------------------------------------------------------
 
-// Samples, while the dialog waits, which port is open and what the status box says.
+// Watches Auto Connect from inside the dialog: which port is open and what the status box
+// says, sampled while the dialog waits; and the moment each text first shows in the port list
+// and in the status box, taken as the text changes.
 class ConnectTrace {
 public:
-    struct Change {
-        Clock::time_point time;
+    struct Sample {
         int openPort; // 0: none
         std::string status;
-        bool operator==(const Change& other) const {
-            return openPort == other.openPort && status == other.status;
+        bool operator==(const Sample&) const = default;
+        friend void PrintTo(const Sample& sample, std::ostream* out) {
+            *out << "COM" << sample.openPort << " \"" << sample.status << "\"";
         }
     };
 
-    ConnectTrace(const CComDlgDlg& dialog, QObject& owner) : dialog_(dialog) {
-        auto* timer = new QTimer(&owner);
-        QObject::connect(timer, &QTimer::timeout, [this] { Sample(); });
+    // Watches until it goes.
+    explicit ConnectTrace(const CComDlgDlg& dialog) : dialog_(dialog) {
+        auto* timer = new QTimer(&watching_);
+        QObject::connect(timer, &QTimer::timeout, [this] { Take(); });
         timer->start(10);
+        WatchText(
+            static_cast<QComboBox*>(AfxWidgetFromHandle(dialog.m_portList.m_hWnd))->lineEdit(),
+            portTexts_);
+        WatchText(static_cast<QLineEdit*>(AfxWidgetFromHandle(dialog.m_statusEdit.m_hWnd)),
+                  statusTexts_);
     }
-    void Sample() {
-        const Change now{Clock::now(), g_portOpen ? dialog_.m_port.port_number : 0,
+    void Take() {
+        const Sample now{g_portOpen ? dialog_.m_port.port_number : 0,
                          TextOfControl(dialog_, IDC_STATUS)};
-        if (changes_.empty() || !(changes_.back() == now)) {
-            changes_.push_back(now);
+        if (samples_.empty() || !(samples_.back() == now)) {
+            samples_.push_back(now);
         }
     }
-    const std::vector<Change>& changes() const { return changes_; }
+    const std::vector<Sample>& samples() const { return samples_; }
+    // When the port list first showed the text; the end of time if it never did.
+    Clock::time_point PortShown(const std::string& text) const { return When(portTexts_, text); }
+    // When the status box first showed the text; the end of time if it never did.
+    Clock::time_point StatusShown(const std::string& text) const {
+        return When(statusTexts_, text);
+    }
 
 private:
+    using Shown = std::vector<std::pair<Clock::time_point, std::string>>;
+
+    void WatchText(QLineEdit* edit, Shown& shown) {
+        QObject::connect(edit, &QLineEdit::textChanged, &watching_, [&shown](const QString& text) {
+            shown.emplace_back(Clock::now(), text.toStdString());
+        });
+    }
+    static Clock::time_point When(const Shown& shown, const std::string& text) {
+        for (const auto& [time, what] : shown) {
+            if (what == text) {
+                return time;
+            }
+        }
+        return Clock::time_point::max();
+    }
+
     const CComDlgDlg& dialog_;
-    std::vector<Change> changes_;
+    std::vector<Sample> samples_;
+    Shown portTexts_;
+    Shown statusTexts_;
+    QObject watching_; // the timer and the connections go with it
 };
+
+// The time between two moments lies within the bounds of a wait of `ms`.
+void ExpectWaitBetween(Clock::time_point from, Clock::time_point to, std::chrono::milliseconds ms,
+                       const char* what) {
+    ASSERT_NE(to, Clock::time_point::max()) << what;
+    EXPECT_GE(to - from, ShortestWait(ms)) << what;
+    EXPECT_LT(to - from, LongestWait(ms)) << what;
+}
+
+// Holds a port open as another program would, from when Hold is called until it goes.
+class PortHolder {
+public:
+    PortHolder() = default;
+    ~PortHolder() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+        }
+    }
+    PortHolder(const PortHolder&) = delete;
+    PortHolder& operator=(const PortHolder&) = delete;
+    void Hold(int number) {
+        const std::string name = "COM" + std::to_string(number);
+        handle_ = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    }
+    bool holds() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+constexpr auto kWatch = 3000ms;  // each port's watch
+constexpr auto kSettle = 1500ms; // from "Connect OK!" to Read All
 
 using AutoConnect = LinkTest;
 
-TEST_F(AutoConnect, FindsTheUnitOnTheThirdPortAndReadsItsSettings) {
+// Signs of life counted before Auto Connect began are none; the second port, taken by another
+// program after the probe, fails to open and is watched all the same; the third one answers.
+TEST_F(AutoConnect, FindsTheUnitOnTheThirdPortPastOneThatFailsAndReadsItsSettings) {
     AddSilentLine(2);
     AddSilentLine(5);
     auto& unit = AddUnit(6);
@@ -204,39 +289,69 @@ TEST_F(AutoConnect, FindsTheUnitOnTheThirdPortAndReadsItsSettings) {
     unit.setWorking(settings);
     unit.startStatus(StatusSchedule{.period = 200ms});
     Run([&](HWND) {
-        ConnectTrace trace(dialog, timers);
+        ConnectTrace trace(dialog);
         SetStatus("kept until the end");
+        dialog.m_signOfLifeCount = 7; // from a unit seen earlier
+        PortHolder otherProgram;
+        QTimer::singleShot(1000ms, &timers, [&] { otherProgram.Hold(5); }); // while COM2 is watched
         Click(IDC_AUTO_CONNECT);
-        trace.Sample();
+        trace.Take();
+        ASSERT_TRUE(otherProgram.holds());
 
-        // Each port opened in list order, watched its 3000 ms; the third one answered.
-        std::vector<std::pair<int, std::string>> seen;
-        for (const auto& change : trace.changes()) {
-            seen.emplace_back(change.openPort, change.status);
-        }
-        ASSERT_GE(seen.size(), 5u);
-        EXPECT_EQ(seen[0], (std::pair<int, std::string>{2, "kept until the end"}));
-        EXPECT_EQ(seen[1], (std::pair<int, std::string>{5, "kept until the end"}));
-        EXPECT_EQ(seen[2], (std::pair<int, std::string>{6, "kept until the end"}));
-        EXPECT_EQ(seen[3], (std::pair<int, std::string>{6, "Connect OK!"}));
-        // The samples come a little after the changes, later under load: generous bounds.
-        const auto& changes = trace.changes();
-        EXPECT_GE(changes[1].time - changes[0].time, 2800ms);
-        EXPECT_GE(changes[2].time - changes[1].time, 2800ms);
+        // Each port tried in list order; none is open while the second one is watched.
+        using Sample = ConnectTrace::Sample;
+        const std::vector<Sample>& samples = trace.samples();
+        ASSERT_GE(samples.size(), 4u);
+        EXPECT_EQ(samples[0], (Sample{2, "kept until the end"}));
+        EXPECT_EQ(samples[1], (Sample{0, "kept until the end"}));
+        EXPECT_EQ(samples[2], (Sample{6, "kept until the end"}));
+        EXPECT_EQ(samples[3], (Sample{6, "Connect OK!"}));
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_EQ(boxes.calls()[0].text, "open fail");
+        EXPECT_EQ(boxes.calls()[0].caption, "COM5\r\n");
 
-        // 1500 ms after "Connect OK!" the four requests of Read All.
+        // Each port its whole watch, the one that failed too; Read All after the settling.
+        const Clock::time_point connected = trace.StatusShown("Connect OK!");
+        ExpectWaitBetween(trace.PortShown("COM2\r\n"), trace.PortShown("COM5\r\n"), kWatch, "COM2");
+        ExpectWaitBetween(trace.PortShown("COM5\r\n"), trace.PortShown("COM6\r\n"), kWatch, "COM5");
+        ExpectWaitBetween(trace.PortShown("COM6\r\n"), connected, kWatch, "COM6");
         ASSERT_TRUE(unit.waitForFrames(4, 5s));
         const auto received = unit.received();
         EXPECT_EQ(CodesOf(received), (std::vector<std::uint8_t>{0x84, 0x9B, 0x99, 0x9D}));
-        EXPECT_GE(received[0].time - changes[3].time, 1400ms);
+        ExpectWaitBetween(connected, received[0].time, kSettle, "Read All");
 
         EXPECT_TRUE(g_portOpen);
+        EXPECT_GT(dialog.m_signOfLifeCount, 7u);
         EXPECT_EQ(TextOfControl(dialog, IDC_OPEN_CLOSE), "Close");
-        EXPECT_TRUE(boxes.calls().empty());
         EXPECT_TRUE(PumpUntilStatus("Read Pantilt Parameter Done!"));
         EXPECT_EQ(Selected(dialog.m_mixerTypeList), "OCTA +");
         EXPECT_EQ(TextOfControl(dialog, IDC_ROLL_RC_GAIN), "77");
         EXPECT_EQ(TextOfControl(dialog, IDC_GIMBAL_PITCH_NEUTRAL), "1999");
+    });
+}
+
+// With no rate selected every open is refused: a box for each port, each port's watch all the
+// same, and the list ends on its last entry.
+TEST_F(AutoConnect, WithNoBaudSelectionRefusesEachPortAndEndsOnTheLastEntry) {
+    AddSilentLine(3);
+    AddSilentLine(8);
+    Run([&](HWND) {
+        ConnectTrace trace(dialog);
+        dialog.m_baudList.SetCurSel(-1);
+        dialog.m_signOfLifeCount = 7; // from a unit seen earlier: no sign of life now
+        Click(IDC_AUTO_CONNECT);
+
+        ASSERT_EQ(boxes.calls().size(), 2u);
+        EXPECT_EQ(boxes.calls()[0].caption, "COM3\r\n");
+        EXPECT_EQ(boxes.calls()[1].caption, "COM8\r\n");
+        EXPECT_EQ(boxes.calls()[1].text, "open fail");
+        EXPECT_EQ(Status(), "Connect Fail!");
+        EXPECT_EQ(TextOf(dialog.m_portList.m_hWnd), "COM8\r\n");
+        EXPECT_FALSE(g_portOpen);
+        EXPECT_EQ(dialog.m_port.port_number, 0); // nothing written to the port object
+        ExpectWaitBetween(trace.PortShown("COM3\r\n"), trace.PortShown("COM8\r\n"), kWatch, "COM3");
+        ExpectWaitBetween(trace.PortShown("COM8\r\n"), trace.StatusShown("Connect Fail!"), kWatch,
+                          "COM8");
     });
 }
 

@@ -105,20 +105,25 @@ void CopterParametersInReplyOrder(const CComDlgDlg& d) {
     EXPECT_EQ(TextOfControl(d, IDC_NAV_I), "17");
 }
 
-void ReverseBits09(const CComDlgDlg& d) {
-    EXPECT_EQ(d.m_ailReverse, 1);
-    EXPECT_EQ(d.m_eleReverse, 0);
-    EXPECT_EQ(d.m_thrReverse, 0);
-    EXPECT_EQ(d.m_rudReverse, 1);
-    EXPECT_TRUE(Ticked(d, IDC_AIL_REVERSE));
-    EXPECT_FALSE(Ticked(d, IDC_ELE_REVERSE));
-    EXPECT_FALSE(Ticked(d, IDC_THR_REVERSE));
-    EXPECT_TRUE(Ticked(d, IDC_RUD_REVERSE));
+// The four reverse flags, aileron, elevator, throttle, rudder, in their values and boxes.
+auto ReverseIs(int aileron, int elevator, int throttle, int rudder) {
+    return [=](const CComDlgDlg& d) {
+        EXPECT_EQ(d.m_ailReverse, aileron);
+        EXPECT_EQ(d.m_eleReverse, elevator);
+        EXPECT_EQ(d.m_thrReverse, throttle);
+        EXPECT_EQ(d.m_rudReverse, rudder);
+        EXPECT_EQ(Ticked(d, IDC_AIL_REVERSE), aileron == 1);
+        EXPECT_EQ(Ticked(d, IDC_ELE_REVERSE), elevator == 1);
+        EXPECT_EQ(Ticked(d, IDC_THR_REVERSE), throttle == 1);
+        EXPECT_EQ(Ticked(d, IDC_RUD_REVERSE), rudder == 1);
+    };
 }
 
-void MaxDistance100000(const CComDlgDlg& d) {
-    EXPECT_EQ(d.m_maxDistance, 100000u);
-    EXPECT_EQ(TextOfControl(d, IDC_MAX_DISTANCE), "100000");
+auto MaxDistanceIs(UINT metres) {
+    return [=](const CComDlgDlg& d) {
+        EXPECT_EQ(d.m_maxDistance, metres);
+        EXPECT_EQ(TextOfControl(d, IDC_MAX_DISTANCE), std::to_string(metres));
+    };
 }
 
 void FrameTypeHexaX(const CComDlgDlg& d) {
@@ -174,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                   false, SwitchesAre("Go Home", "Line", "Null")},
         ReplyCase{"Switch04_05_06", Reply(0x97, {0x04, 0x05, 0x06}), "Read Switch Setting Done!",
                   false, SwitchesAre("Circle", "Line", "Null")},
+        ReplyCase{"Switch01_02_FE", Reply(0x97, {0x01, 0x02, 0xFE}), "Read Switch Setting Done!",
+                  false, SwitchesAre("Circle", "Path", "Null")},
         ReplyCase{"Mix81", Reply(0xDD, {0x81}), "Read Mix Setting Done!", false,
                   MixIs("5.Elevon(RUD NAV)")},
         ReplyCase{"Mix03", Reply(0xDD, {0x03}), "Read Mix Setting Done!", false,
@@ -183,7 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"Mix06SelectsNothing", Reply(0xDD, {0x06}), "Read Mix Setting Done!", false,
                   MixIs("(none)")},
         ReplyCase{"Reverse09", Reply(0xDB, {0x09}), "Read Reverse Setting Done!", true,
-                  ReverseBits09},
+                  ReverseIs(1, 0, 0, 1)},
+        ReplyCase{"Reverse02OnlyElevator", Reply(0xDB, {0x02}), "Read Reverse Setting Done!", true,
+                  ReverseIs(0, 1, 0, 0)},
+        ReplyCase{"Reverse04OnlyThrottle", Reply(0xDB, {0xF4}), "Read Reverse Setting Done!", true,
+                  ReverseIs(0, 0, 1, 0)},
         ReplyCase{"RadiusSpeed10And01F4", Reply(0xBB, {10, 0xEE, 0xEE, 0x01, 0xF4}),
                   "Read Circling Radius And Cruising Speed Done!", true,
                   SpeedAndRadiusAre(36, 500)},
@@ -193,7 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Read Circling Radius And Cruising Speed Done!", true,
                   SpeedAndRadiusAre(50, 65535)},
         ReplyCase{"MaxDistance000186A0", Reply(0x70, {0x00, 0x01, 0x86, 0xA0}),
-                  "Read Max Distance Done!", true, MaxDistance100000},
+                  "Read Max Distance Done!", true, MaxDistanceIs(100000)},
+        ReplyCase{"MaxDistance12345678", Reply(0x70, {0x12, 0x34, 0x56, 0x78}),
+                  "Read Max Distance Done!", true, MaxDistanceIs(0x12345678)},
         ReplyCase{"FrameType3", Reply(0x9B, {3}), "Read Copter Type Setting Done!", false,
                   FrameTypeHexaX},
         ReplyCase{"Gains", Reply(0x95, {10, 200, 30, 40}), "Read Gain Value Done!", true,
@@ -235,19 +248,44 @@ TEST_F(Signs, EachStatusFrameCountsAndLeavesTheStatusBox) {
 // Every reply one byte shorter than its layout needs is left alone; at its least length it is
 // handled. What the short frame would have read lies in the buffer from an earlier frame.
 TEST_F(Signs, AFrameShorterThanItsLayoutChangesNothing) {
+    struct LeastLength {
+        std::uint8_t code;
+        std::size_t length; // L
+    };
+    // Status frames have no payload to miss.
+    const LeastLength replies[] = {
+        {0x70, 8},  {0x85, 5}, {0x95, 8}, {0x97, 7}, {0x99, 21}, {0x9B, 5},
+        {0x9D, 12}, {0xB7, 5}, {0xBB, 9}, {0xDB, 5}, {0xDD, 5},  {0xFA, 5},
+    };
     Run([&](HWND) {
-        for (const protocol::ReplyInfo& reply : protocol::kReplies) {
-            if (reply.leastLength <= protocol::kMinLength) {
-                continue; // status frames have no payload to miss
-            }
+        for (const LeastLength& reply : replies) {
             Feed(Reply(0x42, Bytes(30, protocol::kSetMaxDistance))); // stale, behind the short one
             SetStatus(kBefore);
-            const std::size_t least = reply.leastLength - protocol::kMinLength;
-            Feed(Reply(reply.code, Bytes(least - 1, protocol::kSetMaxDistance)));
+            Feed(Reply(reply.code, Bytes(reply.length - 5, protocol::kSetMaxDistance)));
             EXPECT_EQ(Status(), kBefore) << int{reply.code};
-            Feed(Reply(reply.code, Bytes(least, protocol::kSetMaxDistance)));
+            Feed(Reply(reply.code, Bytes(reply.length - 4, protocol::kSetMaxDistance)));
             EXPECT_NE(Status(), kBefore) << int{reply.code};
         }
+    });
+}
+
+// The read requests that no reply shares a code with, and the codes either side of the status
+// frames', coming from the unit with a payload long enough for any layout.
+TEST_F(Signs, RequestCodesAndTheStatusCodesNeighboursChangeNothing) {
+    const std::uint8_t codes[] = {0x84, 0x94, 0x96, 0xB6, 0xBA, 0xDA, 0xDC, 0xF0, 0xF4};
+    Run([&](HWND) {
+        SetStatus(kBefore);
+        dialog.m_rollRcGain = kUnshownValue;
+        for (std::uint8_t code : codes) {
+            Feed(Reply(code, Bytes(17, 1)));
+            EXPECT_EQ(Status(), kBefore) << int{code};
+        }
+        EXPECT_EQ(dialog.m_signOfLifeCount, 0u);
+        EXPECT_EQ(TextOfControl(dialog, IDC_ROLL_RC_GAIN), "0"); // no refresh
+        EXPECT_EQ(Selected(dialog.m_linkModeList), "RC");
+        EXPECT_EQ(Selected(dialog.m_mixList), "1.Normal");
+        EXPECT_EQ(Selected(dialog.m_switchList1), "Null");
+        EXPECT_EQ(dialog.m_rollRcGain, kUnshownValue);
     });
 }
 
@@ -335,13 +373,6 @@ TEST_F(Signs, AcknowledgementsOfOtherCodesChangeNothing) {
         Feed(Reply(protocol::kAcknowledge, {0x00}));
         EXPECT_EQ(Status(), kBefore);
     });
-}
-
-TEST_F(Signs, SwitchModeFromDeviceMapsEveryCode) {
-    const int expected[] = {0, 2, 3, 1, 2, 1};
-    for (int code = 0; code <= 255; ++code) {
-        EXPECT_EQ(dialog.SwitchModeFromDevice(code), code < 6 ? expected[code] : 4) << code;
-    }
 }
 
 } // namespace

@@ -70,6 +70,11 @@ bool LinkTest::OpenShownPort() {
     return g_portOpen;
 }
 
+void LinkTest::KeepMessagesComing(std::chrono::milliseconds period) {
+    auto* ticker = new QTimer(&timers); // each timeout is a message that ends a wait's turn
+    ticker->start(period);
+}
+
 std::string LinkTest::Status() const {
     return TextOfControl(dialog, IDC_STATUS);
 }

@@ -37,6 +37,19 @@ bool Ticked(const CDialog& dialog, int id);
 // The shown text of the list's selected entry; "(none)" when nothing is selected.
 std::string Selected(const CComboBox& list);
 
+using Clock = std::chrono::steady_clock;
+
+// The bounds of a wait of `ms` as seen from outside it. A wait ends with the first message
+// handled once its time has passed on the millisecond count: never sooner than its time (less
+// the part of a millisecond that the count had already run), and, while messages keep coming,
+// well under twice it; the upper bound leaves room for a loaded machine.
+constexpr std::chrono::milliseconds ShortestWait(std::chrono::milliseconds ms) {
+    return ms - std::chrono::milliseconds(1);
+}
+constexpr std::chrono::milliseconds LongestWait(std::chrono::milliseconds ms) {
+    return ms * 8 / 5 + std::chrono::milliseconds(10);
+}
+
 // A simulated unit on its own pseudo-terminal.
 struct UnitOnLine {
     testsupport::Pty pty;
@@ -67,6 +80,9 @@ protected:
     void TypePortText(const char* text);
     // Opens the port that the port list shows, with the "Open" button; whether it opened.
     bool OpenShownPort();
+    // Has a message come every `period` from now on, so that a wait ends within about that
+    // much of its time rather than at the next tick of timer 1, up to 100 ms later.
+    void KeepMessagesComing(std::chrono::milliseconds period = std::chrono::milliseconds(10));
 
     std::string Status() const;
     void SetStatus(const char* text);

@@ -18,7 +18,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using testsupport::UnitOptions;
 using testsupport::UnitSettings;
 
@@ -131,21 +130,30 @@ void ExpectDistinctSettingsShown(const CComDlgDlg& d) {
     EXPECT_TRUE(Ticked(d, IDC_GIMBAL_PITCH_REVERSE));
 }
 
-TEST_F(Send, ReadAllSendsFourRequestsInOrderAbout100msApart) {
+TEST_F(Send, ReadAllSendsFourRequestsInOrder100msApart) {
+    constexpr auto kSpacing = 100ms;
     auto& unit = AddUnit(1);
     unit.setWorking(DistinctSettings());
     Run([&](HWND) {
         ASSERT_TRUE(OpenShownPort());
+        KeepMessagesComing();
         const auto start = Clock::now();
         Click(IDC_READ_ALL);
-        EXPECT_GE(Clock::now() - start, 4 * 99ms); // each wait lasts its 100 ticks
+        const auto returned = Clock::now();
         ASSERT_TRUE(unit.waitForFrames(4, 5s));
         const auto received = unit.received();
-        EXPECT_EQ(CodesOf(received), (std::vector<std::uint8_t>{0x84, 0x9B, 0x99, 0x9D}));
-        // The unit's reads may come late under load, so the bound is generous.
-        for (std::size_t i = 1; i < received.size(); ++i) {
-            EXPECT_GE(received[i].time - received[i - 1].time, 75ms) << i;
+        ASSERT_EQ(CodesOf(received), (std::vector<std::uint8_t>{0x84, 0x9B, 0x99, 0x9D}));
+        // The least times count from the click, so that a late read on the unit's side cannot
+        // shorten them; the most lie between arrivals, with room left for such a late read.
+        for (std::size_t i = 0; i < received.size(); ++i) {
+            EXPECT_GE(received[i].time - start, ShortestWait(kSpacing) * static_cast<int>(i)) << i;
         }
+        for (std::size_t i = 1; i < received.size(); ++i) {
+            EXPECT_LT(received[i].time - received[i - 1].time, LongestWait(kSpacing)) << i;
+        }
+        // And it returns one spacing after the last request.
+        EXPECT_GE(returned - start, ShortestWait(kSpacing) * 4);
+        EXPECT_LT(returned - received[3].time, LongestWait(kSpacing));
         // The box ends with the last reply handled.
         EXPECT_TRUE(PumpUntilStatus("Read Pantilt Parameter Done!"));
         ExpectDistinctSettingsShown(dialog);

@@ -105,6 +105,44 @@ TEST_F(Controls, TypedTextSelectsOnlyAnEntryItMatches) {
     });
 }
 
+// Up and Down move from the entry that the list reports, however it came to report it.
+TEST_F(Controls, ArrowKeysMoveFromTheReportedSelection) {
+    const struct {
+        const char* name;
+        std::function<void(CComboBox&)> before;
+        int reported;
+        Qt::Key key;
+        int selection;
+    } cases[] = {
+        {"filled into an empty list",
+         [](CComboBox& list) {
+             list.ResetContent();
+             for (const char* entry : {"COM1\r\n", "COM2\r\n", "COM3\r\n"}) {
+                 list.AddString(entry);
+             }
+         },
+         CB_ERR, Qt::Key_Down, 0},
+        {"selection cleared",
+         [](CComboBox& list) {
+             list.SetCurSel(2);
+             list.SetCurSel(-1);
+         },
+         CB_ERR, Qt::Key_Down, 0},
+        {"selected by code", [](CComboBox& list) { list.SetCurSel(1); }, 1, Qt::Key_Up, 0},
+    };
+    for (const auto& c : cases) {
+        TestDlg local;
+        RunModal(local, [&](HWND) {
+            c.before(local.m_list);
+            ASSERT_EQ(local.m_list.GetCurSel(), c.reported) << c.name;
+            SetFocus(local.m_list.m_hWnd);
+            testsupport::PressKey(c.key);
+            EXPECT_EQ(local.m_list.GetCurSel(), c.selection) << c.name;
+            EXPECT_EQ(local.selectionChanges, 1) << c.name;
+        });
+    }
+}
+
 TEST_F(Controls, TypingNeverCompletesAnEntry) {
     RunModal(dialog, [&](HWND handle) {
         for (int id : {IDC_LIST, IDC_SORTED}) {

@@ -135,16 +135,33 @@ TEST(Frame, RefusesWhatDoesNotFit) {
     EXPECT_EQ(BuildFrame(large, 0x01, Bytes(252, 0)), 0u);
 }
 
-TEST(Catalogue, CommandLengthsMatchTheirPayloads) {
-    for (const CommandInfo& c : kCommands) {
-        SCOPED_TRACE(c.name);
-        ASSERT_GE(c.length, kMinLength);
-        const Bytes frame = Build(c.code, Bytes(c.length - kMinLength, 0));
-        EXPECT_EQ(frame.size(), c.length + 2u);
-        EXPECT_EQ(frame[2], c.length);
+TEST(Catalogue, EveryCommandHasTheLengthOfTheProtocol) {
+    const std::pair<std::uint8_t, std::uint8_t> lengths[] = {
+        {0x71, 8},  {0x82, 4}, {0x83, 5}, {0x86, 4}, {0x88, 4},  {0x8F, 5},
+        {0x91, 5},  {0x92, 5}, {0x93, 5}, {0x98, 7}, {0x9A, 21}, {0x9C, 5},
+        {0x9E, 12}, {0xB0, 5}, {0xB2, 6}, {0xB8, 5}, {0xD0, 8},  {0xD1, 5},
+    };
+    ASSERT_EQ(kCommands.size(), std::size(lengths));
+    for (const auto& [code, length] : lengths) {
+        const CommandInfo* command = FindCommand(code);
+        ASSERT_NE(command, nullptr) << int{code};
+        EXPECT_EQ(int{command->length}, int{length}) << int{code};
     }
     EXPECT_EQ(FindCommand(0x90), nullptr); // the aileron gain is 0x8F, never 0x90
     EXPECT_EQ(FindCommand(kReadCopterParameter), nullptr);
+}
+
+TEST(Catalogue, EveryMessageOfTheUnitHasTheLeastLengthOfTheProtocol) {
+    const std::pair<std::uint8_t, std::uint8_t> leastLengths[] = {
+        {0x70, 8}, {0x85, 5}, {0x95, 8}, {0x97, 7}, {0x99, 21}, {0x9B, 5}, {0x9D, 12}, {0xB7, 5},
+        {0xBB, 9}, {0xDB, 5}, {0xDD, 5}, {0xFA, 5}, {0xF1, 4},  {0xF2, 4}, {0xF3, 4},
+    };
+    ASSERT_EQ(kReplies.size(), std::size(leastLengths));
+    for (const auto& [code, length] : leastLengths) {
+        const ReplyInfo* reply = FindReply(code);
+        ASSERT_NE(reply, nullptr) << int{code};
+        EXPECT_EQ(int{reply->leastLength}, int{length}) << int{code};
+    }
 }
 
 TEST(Catalogue, GroupsPairRequestsWithReplies) {
@@ -160,9 +177,6 @@ TEST(Catalogue, GroupsPairRequestsWithReplies) {
             }
         }
     }
-    EXPECT_EQ(FindReply(kReplyCopterParameter)->leastLength, 21);
-    EXPECT_EQ(FindReply(kReplyRadiusSpeed)->leastLength, 9);
-    EXPECT_EQ(FindReply(kStatus2)->leastLength, 4);
     EXPECT_EQ(FindReply(0x86), nullptr);
 }
 

@@ -108,10 +108,9 @@ TEST_F(ReceiverSplits, FrameCutByCloseAndOpenIsLostAndLaterFramesArrive) {
     RecordingHost host;
     host.feed({0xA5, 0x5A, 0x08, 0x70}); // the port closes here
     // After the next open the first bytes are taken as the rest of the old frame.
+    // The six bytes of the status frame end the old one, whose checksum then fails.
     host.feed(Join({kStatus, kStatus2, kAck}));
-    ASSERT_FALSE(host.frames.empty());
-    EXPECT_NE(host.frames.front(), kStatus);
-    EXPECT_EQ(host.frames.back(), kAck);
+    EXPECT_EQ(host.frames, (std::vector<Bytes>{kStatus2, kAck}));
 }
 
 TEST_F(ReceiverSplits, ChecksumTestReadsTheLengthFromTheBuffer) {

@@ -1,10 +1,15 @@
 // Start-up benchmark: the time from a process's start to its dialog's first paint, and the
 // process's peak memory, for the tool (its 256-port probe included) against an empty Qt
-// dialog, and for context against a Qt dialog with one label (the font database and glyph
-// rendering that any text brings). The programs run in turn, each a number of times, in
-// fresh processes.
+// dialog, a Qt dialog with one label (the font database and glyph rendering that any text
+// brings), and the tool's dialog built as a plain Qt form (the same controls, pictures and
+// font without the tool's window layer): what is left over that form is the layer's and the
+// tool's own. The programs run in turn, each a number of times, in fresh processes.
 //
 // Usage: comdlg_startup_bench [rounds]   (default 10; QT_QPA_PLATFORM defaults to offscreen)
+//
+// The tool probes the present serial devices unless COMDLG_PORTS names a directory. With an
+// empty one its window is the plain form's, pixel for pixel; with a device present its port
+// list shows the port, which the plain form's does not.
 
 #include <algorithm>
 #include <cstdio>
@@ -115,6 +120,7 @@ int main(int argc, char* argv[]) {
         std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string toolPath = (here / "comdlg_startup_probe").string();
     const std::string yardstick = (here / "comdlg_empty_dialog_probe").string();
+    const std::string plainForm = (here / "comdlg_plain_form_probe").string();
 
     struct Program {
         const char* name;
@@ -124,7 +130,8 @@ int main(int argc, char* argv[]) {
     };
     std::vector<Program> programs = {{"ComDlg", toolPath, nullptr, {}},
                                      {"empty QDialog", yardstick, nullptr, {}},
-                                     {"QDialog+label", yardstick, "label", {}}};
+                                     {"QDialog+label", yardstick, "label", {}},
+                                     {"plain-Qt form", plainForm, nullptr, {}}};
     Sample sample{};
     for (int round = -1; round < rounds; ++round) {
         for (Program& program : programs) {
@@ -153,5 +160,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("goals against the empty QDialog: first paint at most 1.30, peak memory at most "
                 "1.20\n");
+    std::printf("goals against the plain-Qt form: first paint at most 1.10, peak memory at most "
+                "1.05\n");
     return 0;
 }

@@ -3,8 +3,11 @@
 #include "afxqt.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -30,6 +33,59 @@ MessageBoxRecorder::MessageBoxRecorder() {
 
 MessageBoxRecorder::~MessageBoxRecorder() {
     AfxSetMessageBoxHook(nullptr);
+}
+
+namespace {
+
+// Marks a box that has had its answer.
+constexpr const char* kAnsweredProperty = "testsupport.answered";
+// More boxes than any test shows on purpose.
+constexpr std::size_t kBoxesAnswered = 8;
+
+} // namespace
+
+MessageBoxKeys::MessageBoxKeys(Qt::Key key) : key_(key), watching_(std::make_unique<QObject>()) {
+    AfxSetMessageBoxHook(nullptr);
+    Watch();
+}
+
+MessageBoxKeys::~MessageBoxKeys() = default;
+
+void MessageBoxKeys::Watch() {
+    // A new look each time rather than one repeating timer: a box that an answer opens runs in
+    // the answer's own loop, where a repeating timer would not come again.
+    QTimer::singleShot(std::chrono::milliseconds(10), watching_.get(), [this] {
+        Watch();
+        AnswerShownBox();
+    });
+}
+
+void MessageBoxKeys::AnswerShownBox() {
+    QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    // Keys go to the box once the window system has given it the focus.
+    if (box.isNull() || !box->isVisible() || box->property(kAnsweredProperty).toBool() ||
+        QGuiApplication::focusWindow() != box->windowHandle()) {
+        return;
+    }
+    box->setProperty(kAnsweredProperty, true);
+    boxes_.push_back(Box{box->text().toStdString(), box->windowTitle().toStdString(), false});
+    const std::size_t index = boxes_.size() - 1;
+    if (boxes_.size() <= kBoxesAnswered) {
+        PressKey(key_);
+        boxes_[index].closedByKey = box.isNull() || !box->isVisible();
+    }
+    if (!box.isNull() && box->isVisible()) {
+        box->done(QMessageBox::Ok);
+    }
+}
+
+bool PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (window == nullptr) {
+        return false;
+    }
+    QTest::keyClick(window, key, modifiers);
+    return true;
 }
 
 INT_PTR RunModal(CDialog& dialog, const std::function<void(HWND)>& steps) {

@@ -6,12 +6,16 @@
 #include "afxtesting.h"
 #include "afxwin.h"
 
+#include <qnamespace.h>
+
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QApplication;
+class QObject;
 class QWidget;
 
 namespace testsupport {
@@ -33,6 +37,39 @@ public:
 private:
     std::vector<MessageBoxCall> calls_;
 };
+
+// From its making on, message boxes are the window system's own, not recorded; while it lives
+// it answers each with `key` pressed in the box as a user presses it. A box that the key leaves
+// open is closed all the same, so that the test goes on, and so is every box after the first
+// few, so that a key that opens box after box can't go on for ever.
+class MessageBoxKeys {
+public:
+    struct Box {
+        std::string text;
+        std::string caption;
+        bool closedByKey;
+    };
+
+    explicit MessageBoxKeys(Qt::Key key);
+    ~MessageBoxKeys();
+    MessageBoxKeys(const MessageBoxKeys&) = delete;
+    MessageBoxKeys& operator=(const MessageBoxKeys&) = delete;
+
+    // The boxes shown, in order.
+    const std::vector<Box>& boxes() const { return boxes_; }
+
+private:
+    void Watch();
+    void AnswerShownBox();
+
+    Qt::Key key_;
+    std::vector<Box> boxes_;
+    std::unique_ptr<QObject> watching_; // the pending look goes with it
+};
+
+// Presses and releases the key in the window that has the keyboard focus, the way the window
+// system hands a user's keys to the application; false when no window has the focus.
+bool PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The end code that RunModal gives a dialog that the steps left running.
 inline constexpr INT_PTR kEndedByTest = 4242;
