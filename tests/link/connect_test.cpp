@@ -3,6 +3,8 @@
 
 #include "link_fixture.h"
 
+#include "device_holder.h"
+
 #include "afxqt.h"
 #include "win32.h"
 
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -249,28 +252,6 @@ void ExpectWaitBetween(Clock::time_point from, Clock::time_point to, std::chrono
     EXPECT_LT(to - from, LongestWait(ms)) << what;
 }
 
-// Holds a port open as another program would, from when Hold is called until it goes.
-class PortHolder {
-public:
-    PortHolder() = default;
-    ~PortHolder() {
-        if (handle_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle_);
-        }
-    }
-    PortHolder(const PortHolder&) = delete;
-    PortHolder& operator=(const PortHolder&) = delete;
-    void Hold(int number) {
-        const std::string name = "COM" + std::to_string(number);
-        handle_ = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    }
-    bool holds() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
-
 constexpr auto kWatch = 3000ms;  // each port's watch
 constexpr auto kSettle = 1500ms; // from "Connect OK!" to Read All
 
@@ -280,7 +261,7 @@ using AutoConnect = LinkTest;
 // program after the probe, fails to open and is watched all the same; the third one answers.
 TEST_F(AutoConnect, FindsTheUnitOnTheThirdPortPastOneThatFailsAndReadsItsSettings) {
     AddSilentLine(2);
-    AddSilentLine(5);
+    const std::string takenLater = AddSilentLine(5).devicePath();
     auto& unit = AddUnit(6);
     testsupport::UnitSettings settings;
     settings.frameType = 5; // OCTA +
@@ -291,12 +272,12 @@ TEST_F(AutoConnect, FindsTheUnitOnTheThirdPortPastOneThatFailsAndReadsItsSetting
     Run([&](HWND) {
         ConnectTrace trace(dialog);
         SetStatus("kept until the end");
-        dialog.m_signOfLifeCount = 7; // from a unit seen earlier
-        PortHolder otherProgram;
-        QTimer::singleShot(1000ms, &timers, [&] { otherProgram.Hold(5); }); // while COM2 is watched
+        dialog.m_signOfLifeCount = 7;                          // from a unit seen earlier
+        std::optional<testsupport::DeviceHolder> otherProgram; // takes COM5 while COM2 is watched
+        QTimer::singleShot(1000ms, &timers, [&] { otherProgram.emplace(takenLater); });
         Click(IDC_AUTO_CONNECT);
         trace.Take();
-        ASSERT_TRUE(otherProgram.holds());
+        ASSERT_TRUE(otherProgram.has_value());
 
         // Each port tried in list order; none is open while the second one is watched.
         using Sample = ConnectTrace::Sample;
