@@ -76,6 +76,13 @@ protected:
         port = CreateFileA("COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_FLAG_OVERLAPPED, nullptr);
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
+        // The line as the port object sets it up: a fresh terminal's line holds input back
+        // until a line end comes.
+        DCB line{};
+        line.DCBlength = sizeof line;
+        line.BaudRate = 115200;
+        line.ByteSize = 8;
+        ASSERT_TRUE(SetCommState(port, &line));
         wait.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     }
     void TearDown() override {

@@ -141,7 +141,10 @@ TEST_F(PortIo, APendingLineErrorThrowsTheWaitingInputAwayAndLaterBytesAreRead) {
 }
 
 TEST_F(PortIo, OpenThrowsAwayWhatWaitedOnTheLineBeforeIt) {
-    // Bytes the far end sent while the port was closed wait at the device for its next opener.
+    // An earlier session left the line raw; bytes the far end sent after it closed the port
+    // wait at the device for its next opener.
+    ASSERT_TRUE(openPort());
+    com->close();
     ASSERT_TRUE(pty.write(byteRun(6, 0x30)));
     const HANDLE plain =
         CreateFileA("COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -367,11 +367,17 @@ TEST_F(UnitOnAnUnopenedLine, RestsRatherThanSpinsAndHearsTheDeviceOnceOpened) {
     EXPECT_EQ(device.read(7), frame(0x85, {0x02}));
 }
 
-TEST_F(UnitOnAnUnopenedLine, FramesSentMeanwhileWaitForTheOpener) {
+// A real unit's frames are lost while the computer's port is closed; left on the cooked line
+// they would reach the next opener, and be echoed back to the unit before that.
+TEST_F(UnitOnAnUnopenedLine, FramesSentMeanwhileAreLost) {
     unit.startStatus({.code = 0xF2, .period = 0ms, .count = 3});
     ASSERT_TRUE(unit.waitForFramesSent(3, 5s));
+    EXPECT_TRUE(pty.drain().empty()) << "echoed back to the unit";
     DeviceLine device{pty.devicePath()};
-    EXPECT_EQ(device.read(18), repeat(frame(0xF2), 3));
+    EXPECT_EQ(device.read(1, 200ms), Bytes{});
+    device.write(frame(0x84));
+    EXPECT_EQ(device.read(7), frame(0x85, {0x02}));
+    EXPECT_EQ(unit.receivedCount(), 1u);
 }
 
 } // namespace

@@ -45,19 +45,20 @@ bool restWhileHungUp(std::chrono::steady_clock::time_point deadline) {
 
 } // namespace
 
-Pty::Pty() {
+Pty::Pty(LineStart start) {
     char name[256] = {};
     int device = -1;
     if (::openpty(&master_, &device, name, nullptr, nullptr) != 0) {
         throw std::runtime_error("openpty failed");
     }
     devicePath_ = name;
-    // Raw from the start: a canonical line with echo would send the test's bytes back to it.
     // The settings stay with the terminal after its device side is closed.
-    termios tio{};
-    ::tcgetattr(device, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(device, TCSANOW, &tio);
+    if (start == LineStart::Raw) {
+        termios tio{};
+        ::tcgetattr(device, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(device, TCSANOW, &tio);
+    }
     ::close(device);
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -118,6 +119,12 @@ std::vector<std::uint8_t> Pty::drain() {
 
 void Pty::closeMaster() {
     closeIfOpen(master_);
+}
+
+bool Pty::deviceHeld() const {
+    // The master polls as hung up while no descriptor of its device side is open.
+    pollfd pfd{master_, 0, 0};
+    return master_ >= 0 && ::poll(&pfd, 1, 0) == 0;
 }
 
 PortDirectory::PortDirectory() {

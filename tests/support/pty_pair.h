@@ -10,14 +10,24 @@
 
 namespace testsupport {
 
+// How the device end's line is set before the tool first opens it.
+enum class LineStart {
+    // A fresh terminal's defaults, as a real adapter gives its line: canonical input with echo,
+    // signal keys, XON/XOFF and CR/LF mapping, output post-processing.
+    Fresh,
+    // Raw 8-bit, as the tool leaves it. Only for a test that must not see what a cooked line
+    // does before the tool's open has made it raw, and says why.
+    Raw,
+};
+
 // A pseudo-terminal pair. The tool opens the device path; the test reads and writes the
 // master side. Nothing on the test's side holds the device open, as nothing on the computer
 // does for a real unit, so another process's open is not mistaken for the tool's: while nobody
 // has the device open, the master reads nothing and what is written to it waits for the next
-// opener. The line is raw from the start.
+// opener (and is echoed back while the line is still cooked, which a real UART does not do).
 class Pty {
 public:
-    Pty();
+    explicit Pty(LineStart start = LineStart::Fresh);
     ~Pty();
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
@@ -35,6 +45,8 @@ public:
 
     // Closes the master side: the device's other end is gone, as when an adapter is pulled.
     void closeMaster();
+    // Whether some process has the device side open.
+    bool deviceHeld() const;
 
 private:
     int master_ = -1;

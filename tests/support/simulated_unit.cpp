@@ -60,7 +60,7 @@ void SimulatedUnit::WakeEvent::clear() const {
 }
 
 SimulatedUnit::SimulatedUnit(Pty& pty, UnitOptions options)
-    : master_(pty.master()), options_(std::move(options)) {
+    : line_(pty), master_(pty.master()), options_(std::move(options)) {
     thread_ = std::thread([this] { run(); });
 }
 
@@ -432,6 +432,13 @@ void SimulatedUnit::writeDue() {
 // Writes the rest of the item's current piece; false when the line took not all of it.
 bool SimulatedUnit::writeOne(Outgoing& item) {
     const std::vector<std::uint8_t>& piece = item.pieces[item.piece];
+    // With nobody on the computer's side the piece goes out on the wire and is lost. Written
+    // to the pseudo-terminal it would wait for the next opener instead, and a line still
+    // cooked would echo it back to the unit.
+    if (item.offset == 0 && !line_.deviceHeld()) {
+        chargeLine(piece.size());
+        item.offset = piece.size();
+    }
     while (item.offset < piece.size()) {
         const ssize_t n = ::write(master_, piece.data() + item.offset, piece.size() - item.offset);
         if (n > 0) {

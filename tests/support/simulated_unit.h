@@ -173,6 +173,7 @@ private:
     void writeDue();
     bool writeOne(Outgoing& item);
 
+    const Pty& line_;
     const int master_;
     WakeEvent wake_;
     bool stopping_ = false;
@@ -180,8 +181,8 @@ private:
     bool lineWritable_ = true; // false from a full line until poll reports room
     bool lineDown_ = false;    // the line gave an error; retried after a short rest
     // Nobody holds the device side: nothing can be read until the tool opens it, looked at
-    // again after a short rest. What the unit writes meanwhile waits for the next opener, which
-    // throws it away as a real port's open does.
+    // again after a short rest. What the unit sends meanwhile is lost, as a real unit's bytes
+    // are while the computer's port is closed.
     bool deviceClosed_ = false;
     // With a line rate: when the bytes written so far have left the simulated line.
     Clock::time_point lineFreeAt_{};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -15,8 +16,26 @@ using namespace std::chrono_literals;
 using testsupport::PortDirectory;
 using testsupport::Pty;
 
-TEST(Pty, BytesCrossInBothDirectionsUnchanged) {
-    Pty pty;
+// A real adapter's line starts cooked; so does the pseudo-terminal's, unless asked.
+TEST(Pty, StartsAsAFreshTerminalDoesOrRawWhenAsked) {
+    const auto lineOf = [](const Pty& pty) {
+        termios line{};
+        EXPECT_EQ(::tcgetattr(pty.master(), &line), 0); // the device side's line
+        return line;
+    };
+    const termios fresh = lineOf(Pty{});
+    EXPECT_EQ(fresh.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
+    EXPECT_EQ(fresh.c_iflag & (ICRNL | IXON), static_cast<tcflag_t>(ICRNL | IXON));
+    EXPECT_EQ(fresh.c_oflag & (OPOST | ONLCR), static_cast<tcflag_t>(OPOST | ONLCR));
+
+    const termios raw = lineOf(Pty{testsupport::LineStart::Raw});
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON | ISTRIP | INLCR), 0u);
+    EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+}
+
+TEST(Pty, ARawLineCarriesBytesInBothDirectionsUnchanged) {
+    Pty pty{testsupport::LineStart::Raw};
     const int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(device, 0);
     // Bytes a canonical line would act on: CR, LF, ^C, ^D, DEL and 8-bit values.
@@ -45,6 +64,18 @@ TEST(Pty, HoldsNoDescriptorOfTheDevice) {
         std::error_code error;
         EXPECT_NE(std::filesystem::read_symlink(entry.path(), error).string(), pty.devicePath());
     }
+}
+
+TEST(Pty, TellsWhetherTheDeviceIsHeld) {
+    Pty pty;
+    EXPECT_FALSE(pty.deviceHeld());
+    const int device = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(device, 0);
+    EXPECT_TRUE(pty.deviceHeld());
+    ::close(device);
+    EXPECT_FALSE(pty.deviceHeld());
+    pty.closeMaster();
+    EXPECT_FALSE(pty.deviceHeld()) << "no line at all";
 }
 
 TEST(Pty, ReadWaitsThroughATimeWhenNobodyHoldsTheDevice) {
