@@ -3,8 +3,8 @@
 // so this file keeps to the kernel's.
 #include "comm.h"
 #include "detail/comm_port.h"
+#include "detail/raw_line.h"
 
-#include <asm/termbits.h>
 #include <cerrno>
 #include <sys/ioctl.h>
 
@@ -22,7 +22,11 @@ bool asksForPlainLine(const DCB& settings) {
            !settings.fNull && settings.fRtsControl == RTS_CONTROL_DISABLE;
 }
 
-void makeRawLine(termios2& line, DWORD baudRate) {
+} // namespace
+
+namespace win32_detail {
+
+void MakeRawLine(termios2& line, DWORD baudRate) {
     line.c_iflag &= ~(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL |
                       IUCLC | IXON | IXANY | IXOFF | IMAXBEL);
     line.c_oflag &= ~OPOST;
@@ -36,7 +40,7 @@ void makeRawLine(termios2& line, DWORD baudRate) {
     line.c_cc[VTIME] = 0;
 }
 
-} // namespace
+} // namespace win32_detail
 
 BOOL SetCommState(HANDLE port, const DCB* settings) {
     const auto target = FindObject<CommPort>(port);
@@ -52,7 +56,7 @@ BOOL SetCommState(HANDLE port, const DCB* settings) {
         SetLastErrorFromErrno(errno);
         return FALSE;
     }
-    makeRawLine(line, settings->BaudRate);
+    MakeRawLine(line, settings->BaudRate);
     if (::ioctl(target->fd(), TCSETS2, &line) != 0) {
         SetLastErrorFromErrno(errno);
         return FALSE;

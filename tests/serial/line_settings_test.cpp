@@ -1,10 +1,15 @@
 // The line that opening a port sets up, read back from the far end of the pseudo-terminal
-// (which reports the line of its other end) through the kernel's termios2.
+// (which reports the line of its other end) through the kernel's termios2, and the bytes that
+// cross it from any line the port may be found in.
 #include "asyn_com.h"
+#include "detail/raw_line.h"
+#include "device_holder.h"
 #include "serial_fixture.h"
 
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
+
+#include <functional>
 
 namespace serialtest {
 namespace {
@@ -13,6 +18,29 @@ termios2 lineOf(const testsupport::Pty& pty) {
     termios2 line{};
     EXPECT_EQ(::ioctl(pty.master(), TCGETS2, &line), 0);
     return line;
+}
+
+// Sets the line of the device side from the far end, as another program could have left it.
+void leaveLine(const testsupport::Pty& pty, const termios2& line) {
+    ASSERT_EQ(::ioctl(pty.master(), TCSETS2, &line), 0);
+}
+
+// Whether `line` is raw 8N1 at `rate` with no flow control and nothing done to the bytes.
+void expectRawLine(const termios2& line, DWORD rate) {
+    EXPECT_EQ(line.c_cflag & CBAUD, static_cast<tcflag_t>(BOTHER));
+    EXPECT_EQ(line.c_cflag & CIBAUD, 0u) << "the input rate is the output rate";
+    EXPECT_EQ(line.c_ospeed, rate);
+    EXPECT_EQ(line.c_ispeed, rate);
+    EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(line.c_cflag & (CREAD | CLOCAL), static_cast<tcflag_t>(CREAD | CLOCAL));
+    EXPECT_EQ(line.c_iflag & (IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR | IGNCR |
+                              ICRNL | IUCLC | IXON | IXANY | IXOFF | IMAXBEL),
+              0u);
+    EXPECT_EQ(line.c_oflag & OPOST, 0u) << "no output post-processing of any kind";
+    EXPECT_EQ(line.c_lflag & (ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN), 0u);
+    EXPECT_EQ(line.c_cc[VMIN], 1);
+    EXPECT_EQ(line.c_cc[VTIME], 0);
 }
 
 class BaudRate : public SerialTest, public ::testing::WithParamInterface<DWORD> {};
@@ -25,17 +53,7 @@ TEST_P(BaudRate, OpenSetsARaw8N1LineAtTheRateWithNoFlowControl) {
     com.line_settings.StopBits = ONESTOPBIT;
     com.port_number = kPort;
     ASSERT_TRUE(com.open());
-
-    const termios2 line = lineOf(pty);
-    EXPECT_EQ(line.c_cflag & CBAUD, static_cast<tcflag_t>(BOTHER));
-    EXPECT_EQ(line.c_ospeed, GetParam());
-    EXPECT_EQ(line.c_ispeed, GetParam());
-    EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
-    EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
-    EXPECT_EQ(line.c_cflag & (CREAD | CLOCAL), static_cast<tcflag_t>(CREAD | CLOCAL));
-    EXPECT_EQ(line.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | INPCK), 0u);
-    EXPECT_EQ(line.c_oflag & OPOST, 0u);
-    EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    expectRawLine(lineOf(pty), GetParam());
 }
 
 // The baud list of the dialog, in its order.
@@ -53,6 +71,152 @@ TEST_F(SerialTest, OpenSucceedsWhenTheLineSettingsAreRefused) {
 
     com.write("ok", 2);
     EXPECT_EQ(pty.read(2, 5s), (std::vector<std::uint8_t>{'o', 'k'}));
+}
+
+// --- From the line the port is found in --------------------------------------------------
+
+// A line the port may be found in before the tool opens it: a fresh terminal's, as a real
+// adapter starts, or one that another program left behind, made from the fresh one.
+struct StartCase {
+    const char* name;
+    std::function<void(termios2&)> spoil;
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void sevenBitsWithParity(termios2& line) {
+    line.c_cflag = (line.c_cflag & ~(CSIZE | CLOCAL | CREAD)) | CS7 | PARENB | PARODD | CSTOPB;
+    line.c_iflag |= INPCK | ISTRIP | PARMRK | IGNPAR | IGNBRK | BRKINT;
+}
+
+void crLfAndCaseMappedBothWays(termios2& line) {
+    line.c_iflag |= ICRNL | INLCR | IGNCR | IUCLC;
+    line.c_oflag |= OPOST | ONLCR | OCRNL | OLCUC | ONOCR | ONLRET | XTABS;
+}
+
+void xonXoffBothWays(termios2& line) {
+    line.c_iflag |= IXON | IXOFF | IXANY;
+    line.c_cflag |= CRTSCTS;
+}
+
+void canonicalEchoAndSignalKeys(termios2& line) {
+    line.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOKE | ISIG | IEXTEN;
+    line.c_iflag |= IMAXBEL;
+}
+
+void everything(termios2& line) {
+    sevenBitsWithParity(line);
+    crLfAndCaseMappedBothWays(line);
+    xonXoffBothWays(line);
+    canonicalEchoAndSignalKeys(line);
+    // Slow rates the tool never uses, a different one each way, with a timed read.
+    line.c_cflag = (line.c_cflag & ~(CBAUD | CIBAUD)) | BOTHER | (B1200 << IBSHIFT);
+    line.c_ospeed = 300;
+    line.c_ispeed = 1200;
+    line.c_cc[VMIN] = 0;
+    line.c_cc[VTIME] = 10;
+}
+
+const StartCase kStarts[] = {
+    {"FreshTerminal", [](termios2&) {}},
+    {"SevenBitsParityAndStripping", sevenBitsWithParity},
+    {"CrLfAndCaseMappedBothWays", crLfAndCaseMappedBothWays},
+    {"XonXoffBothWays", xonXoffBothWays},
+    {"CanonicalEchoAndSignalKeys", canonicalEchoAndSignalKeys},
+    {"AllOfThem", everything},
+};
+
+class LineFoundAs : public PortObjectTest<_asyn_com>,
+                    public ::testing::WithParamInterface<StartCase> {
+protected:
+    static constexpr DWORD kRate = 115200;
+
+    void SetUp() override {
+        PortObjectTest::SetUp();
+        termios2 line = lineOf(pty);
+        GetParam().spoil(line);
+        leaveLine(pty, line);
+    }
+
+    // Reads from the port until `count` bytes came or `timeout` passed.
+    std::vector<std::uint8_t> readFromPort(std::size_t count, std::chrono::milliseconds timeout) {
+        std::vector<std::uint8_t> bytes;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
+            if (!waitForInput(com->port_handle, 1, 10ms)) {
+                continue;
+            }
+            BYTE chunk[512];
+            const int n = com->read(chunk, sizeof chunk);
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        return bytes;
+    }
+};
+
+// The set-up itself, for what a pseudo-terminal can't hold: it keeps 8 data bits, no parity
+// and the receiver on whatever it is told.
+class RawLineFrom : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(RawLineFrom, LeavesNothingOfTheLineItFound) {
+    termios2 line = lineOf(testsupport::Pty{});
+    GetParam().spoil(line);
+    win32_detail::MakeRawLine(line, 57600);
+    expectRawLine(line, 57600);
+}
+
+TEST_P(LineFoundAs, OpenMakesItRaw8N1) {
+    ASSERT_TRUE(openAt(kRate));
+    expectRawLine(lineOf(pty), kRate);
+}
+
+TEST_P(LineFoundAs, EveryByteCrossesUnchangedBothWaysAndNothingIsEchoed) {
+    ASSERT_TRUE(openAt(kRate));
+    const std::vector<std::uint8_t> everyByte = byteRun(256);
+
+    ASSERT_TRUE(pty.write(everyByte));
+    EXPECT_EQ(readFromPort(everyByte.size(), 2s), everyByte) << "as the unit sent them";
+    EXPECT_EQ(pty.read(1, 100ms), std::vector<std::uint8_t>{}) << "echoed back to the unit";
+
+    com->write(everyByte.data(), static_cast<DWORD>(everyByte.size()));
+    EXPECT_EQ(pty.read(everyByte.size() + 1, 1s), everyByte) << "as the tool wrote them";
+}
+
+TEST_P(LineFoundAs, AReceivedXoffDoesNotHoldUpAWrite) {
+    ASSERT_TRUE(openAt(kRate));
+    ASSERT_TRUE(pty.write(std::vector<std::uint8_t>{0x13}));
+    EXPECT_EQ(readFromPort(1, 2s), std::vector<std::uint8_t>{0x13});
+
+    com->write("ok", 2);
+    EXPECT_EQ(pty.read(2, 2s), (std::vector<std::uint8_t>{'o', 'k'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, LineFoundAs, ::testing::ValuesIn(kStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, RawLineFrom, ::testing::ValuesIn(kStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The line belongs to whoever holds the port: an open that is refused leaves it as it was.
+TEST_F(SerialTest, ARefusedOpenLeavesTheHoldersLineAsItWas) {
+    termios2 spoiled = lineOf(pty);
+    everything(spoiled);
+    leaveLine(pty, spoiled);
+    const termios2 line = lineOf(pty); // as far as a pseudo-terminal holds it
+    testsupport::DeviceHolder holder(pty.devicePath());
+
+    _asyn_com com;
+    com.line_settings.BaudRate = 115200;
+    com.line_settings.ByteSize = 8;
+    com.port_number = kPort;
+    ASSERT_FALSE(com.open());
+    const termios2 after = lineOf(pty);
+    EXPECT_EQ(after.c_iflag, line.c_iflag);
+    EXPECT_EQ(after.c_oflag, line.c_oflag);
+    EXPECT_EQ(after.c_lflag, line.c_lflag);
+    EXPECT_EQ(after.c_cflag, line.c_cflag);
+    EXPECT_EQ(after.c_ospeed, line.c_ospeed);
 }
 
 } // namespace

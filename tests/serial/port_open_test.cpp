@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace serialtest {
@@ -218,6 +219,61 @@ TEST_F(SerialTest, ADescriptorOfThisProcessDoesNotHoldTheDevice) {
     EXPECT_TRUE(com.open());
     com.close();
     ::close(own);
+}
+
+// --- The terminal's exclusive mode --------------------------------------------------------
+
+// Watches the terminal's exclusive mode through a descriptor of this process, opened before
+// anyone sets the mode; the tool's open does not count this process as another holder. The
+// mode belongs to the terminal, so every descriptor of it reads the same, privileged or not.
+class ExclusiveMode : public SerialTest {
+protected:
+    void SetUp() override {
+        SerialTest::SetUp();
+        watch_ = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(watch_, 0);
+    }
+    void TearDown() override {
+        ::close(watch_);
+        SerialTest::TearDown();
+    }
+
+    bool exclusive() const {
+        int set = 0;
+        EXPECT_EQ(::ioctl(watch_, TIOCGEXCL, &set), 0);
+        return set != 0;
+    }
+
+private:
+    int watch_ = -1;
+};
+
+TEST_F(ExclusiveMode, IsSetWhileTheToolHoldsThePortAndClearedWhenItLetsGo) {
+    EXPECT_FALSE(exclusive());
+    _thread_com com;
+    setLine(com, kPort);
+    ASSERT_TRUE(com.open());
+    EXPECT_TRUE(exclusive());
+    com.close();
+    EXPECT_FALSE(exclusive()) << "a later opener without privileges would be refused";
+
+    // The dialog's probe opens and closes every port in the same way.
+    const HANDLE probed = probe("COM7");
+    ASSERT_NE(probed, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(exclusive());
+    CloseHandle(probed);
+    EXPECT_FALSE(exclusive());
+}
+
+TEST_F(ExclusiveMode, AnotherHoldersModeIsLeftSetWhenTheOpenIsRefused) {
+    testsupport::DeviceHolder holder(pty.devicePath(), testsupport::HoldMode::Exclusive);
+    ASSERT_TRUE(exclusive());
+    _thread_com com;
+    setLine(com, kPort);
+    EXPECT_FALSE(com.open());
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(probe("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(exclusive()) << "the other program's mode is its own";
 }
 
 TEST_F(SerialTest, ReopenClosesTheOldHandleFirst) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +14,10 @@ namespace {
 // The child's whole life: only calls that are safe after a fork in a process with threads.
 // Its standard input is the release pipe and its standard output the ready pipe; every other
 // descriptor inherited from the test is closed, so that it holds nothing but the device.
-[[noreturn]] void holdInChild(const char* path) {
+[[noreturn]] void holdInChild(const char* path, HoldMode mode) {
     ::close_range(3, ~0U, 0);
-    const bool opened = ::open(path, O_RDWR | O_NOCTTY) >= 0;
+    const int fd = ::open(path, O_RDWR | O_NOCTTY);
+    const bool opened = fd >= 0 && (mode == HoldMode::Plain || ::ioctl(fd, TIOCEXCL) == 0);
     const char ready = opened ? '1' : '0';
     [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
     char ignored;
@@ -26,7 +28,7 @@ namespace {
 
 } // namespace
 
-DeviceHolder::DeviceHolder(const std::string& path) {
+DeviceHolder::DeviceHolder(const std::string& path, HoldMode mode) {
     int releasePipe[2];
     int readyPipe[2];
     if (::pipe2(releasePipe, O_CLOEXEC) != 0) {
@@ -41,7 +43,7 @@ DeviceHolder::DeviceHolder(const std::string& path) {
     if (child_ == 0) {
         ::dup2(releasePipe[0], STDIN_FILENO);
         ::dup2(readyPipe[1], STDOUT_FILENO);
-        holdInChild(path.c_str());
+        holdInChild(path.c_str(), mode);
     }
     ::close(releasePipe[0]);
     ::close(readyPipe[1]);

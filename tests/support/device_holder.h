@@ -1,5 +1,5 @@
 // A second process that holds a device open with a plain open(), as a terminal program or a
-// modem manager would: no lock, no exclusive mode.
+// modem manager would: no lock, and no exclusive mode unless asked for.
 #pragma once
 
 #include <string>
@@ -7,11 +7,16 @@
 
 namespace testsupport {
 
+enum class HoldMode {
+    Plain,     // open() alone
+    Exclusive, // open(), then the terminal's exclusive mode (TIOCEXCL), still with no lock
+};
+
 class DeviceHolder {
 public:
     // Starts a child process that opens `path` and keeps it open; returns once it holds it.
     // Throws when the child could not be started or could not open the device.
-    explicit DeviceHolder(const std::string& path);
+    explicit DeviceHolder(const std::string& path, HoldMode mode = HoldMode::Plain);
     // Lets go of the device, as release() does.
     ~DeviceHolder();
     DeviceHolder(const DeviceHolder&) = delete;

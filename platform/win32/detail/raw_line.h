@@ -1,0 +1,17 @@
+// The one line the layer sets up on a port, as the kernel's termios2 (the interface that
+// takes any baud rate). Its header clashes with the C library's termios: include this only
+// where that one is not.
+#pragma once
+
+#include "windef.h"
+
+#include <asm/termbits.h>
+
+namespace win32_detail {
+
+// Turns `line`, whatever it was found as, into raw 8-bit data at `baudRate`: 8 data bits, no
+// parity, one stop bit, no flow control, no processing of the bytes either way, no echo, no
+// signal keys, reads that return what has come.
+void MakeRawLine(termios2& line, DWORD baudRate);
+
+} // namespace win32_detail
