@@ -1,9 +1,12 @@
 // Start-up benchmark: the time from a process's start to its dialog's first paint, and the
-// process's peak memory, for the tool (its 256-port probe included) against an empty Qt
-// dialog, a Qt dialog with one label (the font database and glyph rendering that any text
-// brings), and the tool's dialog built as a plain Qt form (the same controls, pictures and
-// font without the tool's window layer): what is left over that form is the layer's and the
-// tool's own. The programs run in turn, each a number of times, in fresh processes.
+// process's peak memory, for the tool (its 256-port probe included) against the tool's dialog
+// built as a plain Qt form (the same controls, pictures and font without the tool's window
+// layer): what is left over that form is the layer's and the tool's own. The goals are against
+// that form: the tool's first paint at most 1.10 times the form's, its peak memory at most 1.05
+// times the form's. An empty Qt dialog and a Qt dialog with one label (the font database and glyph
+// rendering that any text brings) are measured too, as context with no goal. The programs run in
+// turn, each a number of times, in fresh processes. Exits with 1 when a program fails to run or a
+// goal is not met.
 //
 // Usage: comdlg_startup_bench [rounds]   (default 10; QT_QPA_PLATFORM defaults to offscreen)
 //
@@ -27,6 +30,10 @@
 extern char** environ;
 
 namespace {
+
+// The tool's goals against the plain-Qt form: at most these times its figures.
+constexpr double kFirstPaintGoal = 1.10;
+constexpr double kPeakMemoryGoal = 1.05;
 
 struct Sample {
     double milliseconds; // process start to first paint
@@ -111,6 +118,36 @@ void Report(const char* name, const std::vector<Sample>& samples) {
                 name, Median(times), *std::min_element(times.begin(), times.end()), Median(peaks));
 }
 
+// The tool's medians as multiples of another program's.
+struct Ratios {
+    double firstPaint;
+    double peakMemory;
+};
+
+Ratios Against(const std::vector<Sample>& tool, const std::vector<Sample>& other) {
+    return {MedianTime(tool) / MedianTime(other), MedianPeak(tool) / MedianPeak(other)};
+}
+
+void ReportContext(const char* name, Ratios ratios) {
+    std::printf("ComDlg / %-14s first paint %.2f   peak memory %.2f   (context, no goal)\n", name,
+                ratios.firstPaint, ratios.peakMemory);
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "NOT met";
+}
+
+// Prints the goals against the plain-Qt form; whether both are met.
+bool ReportGoals(const char* name, Ratios ratios) {
+    const bool paintMet = ratios.firstPaint <= kFirstPaintGoal;
+    const bool memoryMet = ratios.peakMemory <= kPeakMemoryGoal;
+    std::printf("ComDlg / %-14s first paint %.3f (goal at most %.2f: %s)   peak memory %.3f "
+                "(goal at most %.2f: %s)\n",
+                name, ratios.firstPaint, kFirstPaintGoal, Verdict(paintMet), ratios.peakMemory,
+                kPeakMemoryGoal, Verdict(memoryMet));
+    return paintMet && memoryMet;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -126,12 +163,13 @@ int main(int argc, char* argv[]) {
         const char* name;
         std::string path;
         const char* argument;
+        bool judged; // the tool's goals are against this one
         std::vector<Sample> samples;
     };
-    std::vector<Program> programs = {{"ComDlg", toolPath, nullptr, {}},
-                                     {"empty QDialog", yardstick, nullptr, {}},
-                                     {"QDialog+label", yardstick, "label", {}},
-                                     {"plain-Qt form", plainForm, nullptr, {}}};
+    std::vector<Program> programs = {{"ComDlg", toolPath, nullptr, false, {}},
+                                     {"empty QDialog", yardstick, nullptr, false, {}},
+                                     {"QDialog+label", yardstick, "label", false, {}},
+                                     {"plain-Qt form", plainForm, nullptr, true, {}}};
     Sample sample{};
     for (int round = -1; round < rounds; ++round) {
         for (Program& program : programs) {
@@ -153,14 +191,15 @@ int main(int argc, char* argv[]) {
         Report(program.name, program.samples);
     }
     const Program& tool = programs[0];
+    bool met = true;
     for (std::size_t i = 1; i < programs.size(); ++i) {
-        std::printf("ComDlg / %-14s first paint %.2f   peak memory %.2f\n", programs[i].name,
-                    MedianTime(tool.samples) / MedianTime(programs[i].samples),
-                    MedianPeak(tool.samples) / MedianPeak(programs[i].samples));
+        const Ratios ratios = Against(tool.samples, programs[i].samples);
+        if (programs[i].judged) {
+            met = ReportGoals(programs[i].name, ratios) && met;
+        } else {
+            ReportContext(programs[i].name, ratios);
+        }
     }
-    std::printf("goals against the empty QDialog: first paint at most 1.30, peak memory at most "
-                "1.20\n");
-    std::printf("goals against the plain-Qt form: first paint at most 1.10, peak memory at most "
-                "1.05\n");
-    return 0;
+    std::printf("goals against the plain-Qt form: %s\n", Verdict(met));
+    return met ? 0 : 1;
 }
