@@ -2,6 +2,7 @@
 // hardware. It makes a COMDLG_PORTS directory that names the terminal as a COM port, prints
 // how to start the tool with it, sends status frames so that Auto Connect finds it, prints
 // every frame it receives and runs until Ctrl-C.
+#include "control_byte_settings.h"
 #include "pty_pair.h"
 #include "simulated_unit.h"
 
@@ -33,7 +34,9 @@ constexpr const char* kUsage =
     "  --preset NAME       settings the unit starts with (default factory):\n"
     "                      factory  the unit's factory settings\n"
     "                      hexa     a HEXA X frame mounted to the right, tuned gains\n"
-    "                      edges    every value at an end of its range, reply-only codes\n";
+    "                      edges    every value at an end of its range, reply-only codes\n"
+    "                      control  control bytes, bytes above 127 and frame markers in the\n"
+    "                               groups Read All reads, for a line that starts cooked\n";
 
 UnitSettings hexaPreset() {
     UnitSettings s;
@@ -70,6 +73,9 @@ std::optional<UnitSettings> presetByName(const std::string& name) {
     }
     if (name == "edges") {
         return edgesPreset();
+    }
+    if (name == "control") {
+        return testsupport::controlByteSettings();
     }
     return std::nullopt;
 }
