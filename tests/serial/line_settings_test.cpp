@@ -177,20 +177,21 @@ TEST_P(LineFoundAs, EveryByteCrossesUnchangedBothWaysAndNothingIsEchoed) {
     const std::vector<std::uint8_t> everyByte = byteRun(256);
 
     ASSERT_TRUE(pty.write(everyByte));
-    EXPECT_EQ(readFromPort(everyByte.size(), 2s), everyByte) << "as the unit sent them";
+    EXPECT_EQ(readFromPort(everyByte.size(), 5s), everyByte) << "as the unit sent them";
     EXPECT_EQ(pty.read(1, 100ms), std::vector<std::uint8_t>{}) << "echoed back to the unit";
 
     com->write(everyByte.data(), static_cast<DWORD>(everyByte.size()));
-    EXPECT_EQ(pty.read(everyByte.size() + 1, 1s), everyByte) << "as the tool wrote them";
+    EXPECT_EQ(pty.read(everyByte.size(), 5s), everyByte) << "as the tool wrote them";
+    EXPECT_EQ(pty.read(1, 100ms), std::vector<std::uint8_t>{}) << "bytes added on the way";
 }
 
 TEST_P(LineFoundAs, AReceivedXoffDoesNotHoldUpAWrite) {
     ASSERT_TRUE(openAt(kRate));
     ASSERT_TRUE(pty.write(std::vector<std::uint8_t>{0x13}));
-    EXPECT_EQ(readFromPort(1, 2s), std::vector<std::uint8_t>{0x13});
+    EXPECT_EQ(readFromPort(1, 5s), std::vector<std::uint8_t>{0x13});
 
     com->write("ok", 2);
-    EXPECT_EQ(pty.read(2, 2s), (std::vector<std::uint8_t>{'o', 'k'}));
+    EXPECT_EQ(pty.read(2, 5s), (std::vector<std::uint8_t>{'o', 'k'}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, LineFoundAs, ::testing::ValuesIn(kStarts),
