@@ -4,6 +4,7 @@
 
 #include "link_fixture.h"
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -46,6 +47,22 @@ public:
 protected:
     testsupport::SimulatedUnit& unit;
 };
+
+// The frame-type list's entries, by the unit's frame-type code.
+inline constexpr std::array<const char*, 7> kFrameTypes = {"QUAD +", "QUAD X", "HEXA +", "HEXA X",
+                                                           "Y6",     "OCTA +", "OCTA X"};
+
+// By the unit's mounting-direction code: the radio button that shows it and the entry of the
+// hidden direction list.
+struct InstallShown {
+    int radio;
+    const char* listEntry;
+};
+inline constexpr std::array<InstallShown, 4> kInstallShown = {
+    {{IDC_INSTALL_BACK, "3.Arrow Back"},
+     {IDC_INSTALL_LEFT, "4.Arrow Left"},
+     {IDC_INSTALL_FRONT, "1.Arrow Front"},
+     {IDC_INSTALL_RIGHT, "2.Arrow Right"}}};
 
 // How long every Set command waits before its save.
 inline constexpr std::chrono::milliseconds kSaveWait{1500};

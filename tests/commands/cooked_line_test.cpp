@@ -54,19 +54,6 @@ testing::AssertionResult RepliesCarryWhatACookedLineActsOn(const UnitSettings& s
     return testing::AssertionSuccess();
 }
 
-// Indexed by the mounting direction's device code: the radio button that shows it and the
-// entry of the hidden list.
-struct InstallShown {
-    int radio;
-    const char* listEntry;
-};
-constexpr std::array<InstallShown, 4> kInstallShown = {{{IDC_INSTALL_BACK, "3.Arrow Back"},
-                                                        {IDC_INSTALL_LEFT, "4.Arrow Left"},
-                                                        {IDC_INSTALL_FRONT, "1.Arrow Front"},
-                                                        {IDC_INSTALL_RIGHT, "2.Arrow Right"}}};
-constexpr std::array<const char*, 7> kFrameTypes = {"QUAD +", "QUAD X", "HEXA +", "HEXA X",
-                                                    "Y6",     "OCTA +", "OCTA X"};
-
 // A value box and the number it must show.
 struct ShownNumber {
     int box;

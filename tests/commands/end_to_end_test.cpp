@@ -18,13 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::UnitSettings;
 
-// The radio buttons top, right, bottom, left and the unit's code of each.
-constexpr std::array<int, 4> kRadios = {IDC_INSTALL_FRONT, IDC_INSTALL_RIGHT, IDC_INSTALL_BACK,
-                                        IDC_INSTALL_LEFT};
-constexpr std::array<std::uint8_t, 4> kInstallCodes = {2, 3, 0, 1};
-const std::array<std::string, 7> kFrameTypes = {"QUAD +", "QUAD X", "HEXA +", "HEXA X",
-                                                "Y6",     "OCTA +", "OCTA X"};
-
 // The unit's settings of the four visible groups as the dialog shows them, read from the
 // controls: the radio that is on, the shown frame type, the boxes' texts and the ticks. The
 // other groups are taken from `rest`.
@@ -35,9 +28,9 @@ UnitSettings Shown(CommandTest& t, UnitSettings rest) {
     };
     const auto byte = [&](int id) { return static_cast<std::uint8_t>(number(id)); };
 
-    for (std::size_t i = 0; i < kRadios.size(); ++i) {
-        if (Ticked(d, kRadios[i])) {
-            rest.installDirection = kInstallCodes[i];
+    for (std::size_t code = 0; code < kInstallShown.size(); ++code) {
+        if (Ticked(d, kInstallShown[code].radio)) {
+            rest.installDirection = static_cast<std::uint8_t>(code);
         }
     }
     const std::string frameType = Selected(d.m_mixerTypeList);

@@ -199,19 +199,17 @@ INSTANTIATE_TEST_SUITE_P(Starts, LineFoundAs, ::testing::ValuesIn(kStarts),
 INSTANTIATE_TEST_SUITE_P(Starts, RawLineFrom, ::testing::ValuesIn(kStarts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using RefusedOpen = PortObjectTest<_asyn_com>;
+
 // The line belongs to whoever holds the port: an open that is refused leaves it as it was.
-TEST_F(SerialTest, ARefusedOpenLeavesTheHoldersLineAsItWas) {
+TEST_F(RefusedOpen, LeavesTheHoldersLineAsItWas) {
     termios2 spoiled = lineOf(pty);
     everything(spoiled);
     leaveLine(pty, spoiled);
     const termios2 line = lineOf(pty); // as far as a pseudo-terminal holds it
     testsupport::DeviceHolder holder(pty.devicePath());
 
-    _asyn_com com;
-    com.line_settings.BaudRate = 115200;
-    com.line_settings.ByteSize = 8;
-    com.port_number = kPort;
-    ASSERT_FALSE(com.open());
+    ASSERT_FALSE(openAt(115200));
     const termios2 after = lineOf(pty);
     EXPECT_EQ(after.c_iflag, line.c_iflag);
     EXPECT_EQ(after.c_oflag, line.c_oflag);
