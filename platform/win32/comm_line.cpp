@@ -26,18 +26,24 @@ bool asksForPlainLine(const DCB& settings) {
 
 namespace win32_detail {
 
-void MakeRawLine(termios2& line, DWORD baudRate) {
+void MakeQuietLine(termios2& line) {
     line.c_iflag &= ~(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL |
                       IUCLC | IXON | IXANY | IXOFF | IMAXBEL);
     line.c_oflag &= ~OPOST;
     line.c_lflag &= ~(ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN);
-    line.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | CIBAUD);
-    // The input rate code left at 0 means "as the output rate".
-    line.c_cflag |= CS8 | CREAD | CLOCAL | BOTHER;
-    line.c_ospeed = baudRate;
-    line.c_ispeed = baudRate;
+    line.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    line.c_cflag |= CS8 | CREAD | CLOCAL;
     line.c_cc[VMIN] = 1;
     line.c_cc[VTIME] = 0;
+}
+
+void MakeRawLine(termios2& line, DWORD baudRate) {
+    MakeQuietLine(line);
+    // The input rate code left at 0 means "as the output rate".
+    line.c_cflag &= ~(CBAUD | CIBAUD);
+    line.c_cflag |= BOTHER;
+    line.c_ospeed = baudRate;
+    line.c_ispeed = baudRate;
 }
 
 } // namespace win32_detail
@@ -61,6 +67,7 @@ BOOL SetCommState(HANDLE port, const DCB* settings) {
         SetLastErrorFromErrno(errno);
         return FALSE;
     }
+    target->lineSetUp();
     // A pseudo-terminal has no modem lines, and says so; there is nothing to lower then.
     int modemLines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(target->fd(), TIOCMBIC, &modemLines);

@@ -1,10 +1,13 @@
 #include "comm.h"
 #include "detail/comm_port.h"
 #include "detail/device_users.h"
+#include "detail/device_watch.h"
+#include "detail/open_steps.h"
 #include "detail/port_names.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -12,24 +15,40 @@
 #include <unistd.h>
 
 using namespace win32_detail;
+using win32_testing::OpenStep;
 
 namespace {
 
-// Opens the terminal at `path` for this opener alone; -1 with the last error set otherwise.
-int openTerminal(const std::string& path) {
-    // Only a character device is opened at all: opening a FIFO or a file has effects of its own.
+// The character device that `path` names; nothing, with the last error set, otherwise. Only a
+// character device is opened at all: opening a FIFO or a file has effects of its own.
+std::optional<struct stat> findDevice(const std::string& path) {
     struct stat node {};
     if (::stat(path.c_str(), &node) != 0) {
         SetLastErrorFromErrno(errno);
-        return -1;
+        return std::nullopt;
     }
     if (!S_ISCHR(node.st_mode)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
-        return -1;
+        return std::nullopt;
     }
+    return node;
+}
+
+// Opens the terminal at `path`, which must still be the node `device`, for this opener alone;
+// -1 with the last error set otherwise.
+int openTerminal(const std::string& path, const struct stat& device) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         SetLastErrorFromErrno(errno);
+        return -1;
+    }
+    // The node that was looked into is the one that must be opened: a link changed meanwhile
+    // leads to a device nobody looked at.
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != device.st_dev ||
+        opened.st_ino != device.st_ino) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
         return -1;
     }
     if (!::isatty(fd)) {
@@ -56,10 +75,19 @@ bool takeExclusiveMode(int fd) {
     return ::ioctl(fd, TIOCEXCL) == 0;
 }
 
-// Whether another process has the terminal open, whether or not it locked it.
-bool heldElsewhere(int fd) {
-    struct stat node {};
-    return ::fstat(fd, &node) == 0 && OpenInAnotherProcess(node.st_rdev);
+// Whether a program opened the device after the look and has it open still, besides this
+// opener's `ownOpens` (0 or 1) descriptors; false when the watch cannot tell.
+bool watchSeesAnotherHolder(DeviceWatch& watch, unsigned ownOpens) {
+    const auto stillOpen = watch.stillOpenSince();
+    return stillOpen && *stillOpen > ownOpens;
+}
+
+// The same once this opener holds the device; without the watch the look is made again.
+bool anotherHolderArrived(DeviceWatch& watch, dev_t device) {
+    if (const auto stillOpen = watch.stillOpenSince()) {
+        return *stillOpen > 1;
+    }
+    return OpenInAnotherProcess(device);
 }
 
 } // namespace
@@ -71,24 +99,44 @@ HANDLE CreateFileA(LPCSTR name, DWORD, DWORD shareMode, LPSECURITY_ATTRIBUTES at
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    const std::string device = DevicePathForPort(PortNumberFromName(name));
-    if (device.empty()) {
+    const std::string path = DevicePathForPort(PortNumberFromName(name));
+    if (path.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    const int fd = openTerminal(device);
-    if (fd < 0) {
+    const auto device = findDevice(path);
+    if (!device) {
         return INVALID_HANDLE_VALUE;
     }
-    // The exclusive mode keeps out openers that don't take the lock; the lock keeps out
-    // privileged ones too. Neither tells of a program that opened the device before: the look
-    // through the other processes' descriptors does, and comes after the mode is set, so that
-    // no program opens the device unseen in between.
-    const auto port = std::make_shared<CommPort>(fd, takeExclusiveMode(fd));
-    if (heldElsewhere(fd)) {
+    // A device another program holds is not opened at all: opening it could change its line.
+    // The look is slow, so it comes before the open; the watch, set first, tells of a program
+    // that opens the device after the look.
+    DeviceWatch watch(path);
+    RunOpenStep(OpenStep::LookForHolders);
+    if (OpenInAnotherProcess(device->st_rdev)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
+    RunOpenStep(OpenStep::OpenDevice);
+    if (watchSeesAnotherHolder(watch, 0)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    const int fd = openTerminal(path, *device);
+    if (fd < 0) {
+        return INVALID_HANDLE_VALUE;
+    }
+    // A cooked line echoes what arrives: the line is made quiet before anything slow is done.
+    watch.catchUp();
+    RunOpenStep(OpenStep::TakeExclusiveMode);
+    const auto port = std::make_shared<CommPort>(fd, takeExclusiveMode(fd));
+    port->quietLine();
+    RunOpenStep(OpenStep::CheckForNewHolders);
+    if (anotherHolderArrived(watch, device->st_rdev)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE; // the port puts the line back as it lets go
+    }
+    RunOpenStep(OpenStep::StartEvents);
     if (!port->startEvents()) {
         SetLastErrorFromErrno(errno);
         return INVALID_HANDLE_VALUE;

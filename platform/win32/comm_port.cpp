@@ -24,6 +24,10 @@ CommPort::CommPort(int fd, bool exclusive) : fd_(fd), exclusive_(exclusive) {
 }
 
 CommPort::~CommPort() {
+    // A handle that only looked at the port leaves the line as it found it.
+    if (!lineSetUp_) {
+        foundLine_.putBack(fd_);
+    }
     // The exclusive mode belongs to the terminal, not to this descriptor: clear it, or the
     // next opener is refused.
     if (exclusive_) {
@@ -36,6 +40,10 @@ CommPort::~CommPort() {
     if (wake_ >= 0) {
         ::close(wake_);
     }
+}
+
+void CommPort::quietLine() {
+    foundLine_.keepAndQuiet(fd_);
 }
 
 bool CommPort::startEvents() {

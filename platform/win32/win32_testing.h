@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,24 @@ bool MarkArrival(HANDLE port);
 // Waits until `count` WaitCommEvent calls have started on the port since it was opened; false
 // when the time-out came first.
 bool WaitForCommWaits(HANDLE port, unsigned count, std::chrono::milliseconds timeout);
+
+// The steps of a port's open (CreateFileA of a port name), in their order.
+enum class OpenStep {
+    LookForHolders,     // the look through the other processes' descriptors
+    OpenDevice,         // the device's open and lock
+    TakeExclusiveMode,  // the exclusive mode and the quiet line, right after the open: a hook
+                        // that waits here holds a cooked line open
+    CheckForNewHolders, // whether a program opened the device meanwhile
+    StartEvents,        // the set-up of the port's event wait
+};
+
+// Runs `hook` on the opening thread before each step of every later open, for a test that
+// widens the time between steps or acts in it; an empty hook ends that.
+void SetOpenStepHook(std::function<void(OpenStep)> hook);
+
+// Makes the next open go without a watch on its device node, as when the system has no room
+// for another one.
+void FailNextDeviceWatch();
 
 // Adds `offset` to every later GetTickCount, so a test can bring the count up to its wrap.
 void SetTickCountOffset(DWORD offset);

@@ -5,6 +5,7 @@
 #include "detail/raw_line.h"
 #include "device_holder.h"
 #include "serial_fixture.h"
+#include "terminal_line.h"
 
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
@@ -14,23 +15,9 @@
 namespace serialtest {
 namespace {
 
-termios2 lineOf(const testsupport::Pty& pty) {
-    termios2 line{};
-    EXPECT_EQ(::ioctl(pty.master(), TCGETS2, &line), 0);
-    return line;
-}
-
-// Sets the line of the device side from the far end, as another program could have left it.
-void leaveLine(const testsupport::Pty& pty, const termios2& line) {
-    ASSERT_EQ(::ioctl(pty.master(), TCSETS2, &line), 0);
-}
-
-// Whether `line` is raw 8N1 at `rate` with no flow control and nothing done to the bytes.
-void expectRawLine(const termios2& line, DWORD rate) {
-    EXPECT_EQ(line.c_cflag & CBAUD, static_cast<tcflag_t>(BOTHER));
-    EXPECT_EQ(line.c_cflag & CIBAUD, 0u) << "the input rate is the output rate";
-    EXPECT_EQ(line.c_ospeed, rate);
-    EXPECT_EQ(line.c_ispeed, rate);
+// Whether `line` carries raw 8-bit data, whatever its rate: no parity, one stop bit, no flow
+// control, nothing done to the bytes either way, no echo, no signal keys.
+void expectQuietLine(const termios2& line) {
     EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
     EXPECT_EQ(line.c_cflag & (CREAD | CLOCAL), static_cast<tcflag_t>(CREAD | CLOCAL));
@@ -41,6 +28,15 @@ void expectRawLine(const termios2& line, DWORD rate) {
     EXPECT_EQ(line.c_lflag & (ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN), 0u);
     EXPECT_EQ(line.c_cc[VMIN], 1);
     EXPECT_EQ(line.c_cc[VTIME], 0);
+}
+
+// Whether `line` is raw 8N1 at `rate` with no flow control and nothing done to the bytes.
+void expectRawLine(const termios2& line, DWORD rate) {
+    EXPECT_EQ(line.c_cflag & CBAUD, static_cast<tcflag_t>(BOTHER));
+    EXPECT_EQ(line.c_cflag & CIBAUD, 0u) << "the input rate is the output rate";
+    EXPECT_EQ(line.c_ospeed, rate);
+    EXPECT_EQ(line.c_ispeed, rate);
+    expectQuietLine(line);
 }
 
 class BaudRate : public SerialTest, public ::testing::WithParamInterface<DWORD> {};
@@ -167,6 +163,17 @@ TEST_P(RawLineFrom, LeavesNothingOfTheLineItFound) {
     expectRawLine(line, 57600);
 }
 
+TEST_P(RawLineFrom, TheQuietLineOfTheOpenKeepsOnlyTheRates) {
+    termios2 line = lineOf(testsupport::Pty{});
+    GetParam().spoil(line);
+    const termios2 found = line;
+    win32_detail::MakeQuietLine(line);
+    expectQuietLine(line);
+    EXPECT_EQ(line.c_cflag & (CBAUD | CIBAUD), found.c_cflag & (CBAUD | CIBAUD));
+    EXPECT_EQ(line.c_ispeed, found.c_ispeed);
+    EXPECT_EQ(line.c_ospeed, found.c_ospeed);
+}
+
 TEST_P(LineFoundAs, OpenMakesItRaw8N1) {
     ASSERT_TRUE(openAt(kRate));
     expectRawLine(lineOf(pty), kRate);
@@ -194,6 +201,24 @@ TEST_P(LineFoundAs, AReceivedXoffDoesNotHoldUpAWrite) {
     EXPECT_EQ(pty.read(2, 5s), (std::vector<std::uint8_t>{'o', 'k'}));
 }
 
+// A look at a port that does not set its line up, such as the port list's probe or an open
+// whose settings are refused, leaves the line exactly as it found it.
+TEST_P(LineFoundAs, ALookThatSetsNothingUpLeavesItExactlyAsFound) {
+    const std::string found = describeLine(lineOf(pty));
+
+    const HANDLE probed =
+        CreateFileA("COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(probed, INVALID_HANDLE_VALUE);
+    CloseHandle(probed);
+    EXPECT_EQ(describeLine(lineOf(pty)), found) << "after the probe";
+
+    com->line_settings.ByteSize = 7; // not a line this system sets up
+    com->port_number = kPort;
+    ASSERT_TRUE(com->open());
+    com->close();
+    EXPECT_EQ(describeLine(lineOf(pty)), found) << "after an open whose settings were refused";
+}
+
 INSTANTIATE_TEST_SUITE_P(Starts, LineFoundAs, ::testing::ValuesIn(kStarts),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Starts, RawLineFrom, ::testing::ValuesIn(kStarts),
@@ -210,12 +235,7 @@ TEST_F(RefusedOpen, LeavesTheHoldersLineAsItWas) {
     testsupport::DeviceHolder holder(pty.devicePath());
 
     ASSERT_FALSE(openAt(115200));
-    const termios2 after = lineOf(pty);
-    EXPECT_EQ(after.c_iflag, line.c_iflag);
-    EXPECT_EQ(after.c_oflag, line.c_oflag);
-    EXPECT_EQ(after.c_lflag, line.c_lflag);
-    EXPECT_EQ(after.c_cflag, line.c_cflag);
-    EXPECT_EQ(after.c_ospeed, line.c_ospeed);
+    EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
 }
 
 } // namespace

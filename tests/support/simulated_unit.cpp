@@ -133,6 +133,11 @@ std::vector<RejectedBytes> SimulatedUnit::rejected() const {
     return rejected_;
 }
 
+std::vector<std::uint8_t> SimulatedUnit::bytesReceived() const {
+    std::lock_guard lock(mutex_);
+    return bytesReceived_;
+}
+
 bool SimulatedUnit::waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
@@ -305,6 +310,7 @@ std::vector<ReceivedFrame> SimulatedUnit::receiveAvailable() {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n > 0) {
             const auto time = Clock::now();
+            bytesReceived_.insert(bytesReceived_.end(), buffer, buffer + n);
             for (ParsedRun& run : parser_.feed({buffer, static_cast<std::size_t>(n)})) {
                 handleRun(run, time, frames);
             }

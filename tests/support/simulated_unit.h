@@ -96,6 +96,9 @@ public:
     std::size_t receivedCount() const;
     // Every run of received bytes that belonged to no good frame, in order.
     std::vector<RejectedBytes> rejected() const;
+    // Every byte received so far, in order, whether or not it belongs to a good frame: a
+    // frame's start still waiting for its rest shows only here.
+    std::vector<std::uint8_t> bytesReceived() const;
     // Waits until at least `count` good frames have been received; false at the timeout.
     bool waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const;
     // Waits for a frame of `code` at index `from` or later of the record; none at the timeout.
@@ -194,6 +197,7 @@ private:
     UnitFrameParser parser_;
     std::vector<ReceivedFrame> received_;
     std::vector<RejectedBytes> rejected_;
+    std::vector<std::uint8_t> bytesReceived_;
     std::function<void(const ReceivedFrame&)> listener_;
     StatusState status_;
     std::deque<Outgoing> outgoing_;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "comm.h"
+#include "detail/found_line.h"
 #include "detail/handle_table.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -26,6 +28,10 @@ public:
     CommPort(const CommPort&) = delete;
     CommPort& operator=(const CommPort&) = delete;
 
+    // Keeps the line as found and makes it quiet until SetCommState sets it up.
+    void quietLine();
+    // SetCommState has set the line up: it stays so when the handle is closed.
+    void lineSetUp() { lineSetUp_ = true; }
     // Sets up the event wait; false (errno set) when the system has no room for it.
     bool startEvents();
     void closed() override;
@@ -66,6 +72,8 @@ private:
 
     const int fd_;
     const bool exclusive_;
+    FoundLine foundLine_;
+    std::atomic<bool> lineSetUp_{false};
     int epoll_ = -1;
     int wake_ = -1;
 

@@ -9,6 +9,11 @@
 
 namespace win32_detail {
 
+// Turns `line`, whatever it was found as, into raw 8-bit data at the rate it has: 8 data bits,
+// no parity, one stop bit, no flow control, no processing of the bytes either way, no echo,
+// no signal keys, reads that return what has come.
+void MakeQuietLine(termios2& line);
+
 // Turns `line`, whatever it was found as, into raw 8-bit data at `baudRate`: 8 data bits, no
 // parity, one stop bit, no flow control, no processing of the bytes either way, no echo, no
 // signal keys, reads that return what has come.

@@ -1,0 +1,311 @@
+// The open of a port, step by step: a device that another program holds is never opened, the
+// line is quiet from the tool's first moment with it, and a program that opens the device
+// while the open is under way is found and left with its line as it was.
+#include "device_holder.h"
+#include "serial_fixture.h"
+#include "simulated_unit.h"
+#include "terminal_line.h"
+#include "thread_com.h"
+#include "win32_testing.h"
+
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace serialtest {
+namespace {
+
+using win32_testing::OpenStep;
+
+const char* stepName(OpenStep step) {
+    switch (step) {
+    case OpenStep::LookForHolders:
+        return "LookForHolders";
+    case OpenStep::OpenDevice:
+        return "OpenDevice";
+    case OpenStep::TakeExclusiveMode:
+        return "TakeExclusiveMode";
+    case OpenStep::CheckForNewHolders:
+        return "CheckForNewHolders";
+    case OpenStep::StartEvents:
+        return "StartEvents";
+    }
+    return "?";
+}
+
+// Runs `hook` before each step of every open while it lives.
+class StepHook {
+public:
+    explicit StepHook(std::function<void(OpenStep)> hook) {
+        win32_testing::SetOpenStepHook(std::move(hook));
+    }
+    ~StepHook() { win32_testing::SetOpenStepHook({}); }
+    StepHook(const StepHook&) = delete;
+    StepHook& operator=(const StepHook&) = delete;
+};
+
+HANDLE probe(const char* name) {
+    return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+bool openPort(_base_com& com, int number) {
+    com.line_settings.BaudRate = 115200;
+    com.line_settings.ByteSize = 8;
+    com.line_settings.Parity = NOPARITY;
+    com.line_settings.StopBits = ONESTOPBIT;
+    com.port_number = number;
+    return com.open();
+}
+
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        static const char digits[] = "0123456789ABCDEF";
+        text += {digits[byte >> 4], digits[byte & 15], ' '};
+    }
+    return text;
+}
+
+// --- The line is quiet from the first moment -----------------------------------------------
+
+// A unit that sends status frames every few milliseconds on a line that starts cooked, and an
+// open whose every step waits until some of them have been sent: whatever reaches the line
+// while the device is open and the line still cooked is echoed back to the unit. The one step
+// that comes between the device's open and its quiet line does not wait.
+class QuietOpen : public SerialTest {
+protected:
+    static constexpr auto kPeriod = 3ms;
+    static constexpr std::size_t kFramesEachStep = 3;
+
+    void SetUp() override {
+        SerialTest::SetUp();
+        unit_.emplace(pty);
+    }
+    void TearDown() override {
+        unit_.reset();
+        SerialTest::TearDown();
+    }
+
+    // Frames flow from the first step to the last, and none while the handle is closed: what
+    // a close does is not what is looked at here.
+    StepHook slowSteps() {
+        return StepHook([this](OpenStep step) {
+            if (step == OpenStep::LookForHolders) {
+                unit_->startStatus({.period = kPeriod});
+            }
+            if (step == OpenStep::TakeExclusiveMode) {
+                return;
+            }
+            const std::size_t sent = unit_->framesSent();
+            EXPECT_TRUE(unit_->waitForFramesSent(sent + kFramesEachStep, 5s))
+                << "before " << stepName(step);
+            if (step == OpenStep::StartEvents) {
+                unit_->stopStatus();
+            }
+        });
+    }
+
+    std::optional<testsupport::SimulatedUnit> unit_;
+};
+
+TEST_F(QuietOpen, NothingReachesTheUnitWhileThePortObjectOrTheProbeOpens) {
+    const auto hook = slowSteps();
+    for (int round = 0; round < 4; ++round) {
+        _thread_com com;
+        ASSERT_TRUE(openPort(com, kPort)) << "round " << round;
+        com.close();
+
+        const HANDLE probed = probe("COM7");
+        ASSERT_NE(probed, INVALID_HANDLE_VALUE) << "round " << round;
+        CloseHandle(probed);
+    }
+    EXPECT_EQ(hex(unit_->bytesReceived()), "");
+    EXPECT_GE(unit_->statusFramesSent(), 8 * 4 * kFramesEachStep) << "frames sent meanwhile";
+}
+
+// --- A device held before the open ---------------------------------------------------------
+
+// Counts the opens of one device node, by any process, from the moment it is made.
+class NodeOpens {
+public:
+    explicit NodeOpens(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(::inotify_add_watch(fd_, path.c_str(), IN_OPEN), 0);
+    }
+    ~NodeOpens() { ::close(fd_); }
+    NodeOpens(const NodeOpens&) = delete;
+    NodeOpens& operator=(const NodeOpens&) = delete;
+
+    // The opens reported so far.
+    unsigned count() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length;
+        while ((length = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t offset = 0; offset < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+                opens_ += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens_;
+    }
+
+private:
+    int fd_;
+    unsigned opens_ = 0;
+};
+
+TEST_F(SerialTest, ADeviceHeldBeforeTheOpenIsNeverOpenedByTheTool) {
+    const termios2 line = lineOf(pty);
+    testsupport::DeviceHolder holder(pty.devicePath());
+    NodeOpens opens(pty.devicePath());
+
+    EXPECT_EQ(probe("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    _thread_com com;
+    EXPECT_FALSE(openPort(com, kPort));
+
+    EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another program holds";
+    EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
+}
+
+// --- A program that opens the device while the open is under way ---------------------------
+
+struct ArrivalCase {
+    const char* name;
+    OpenStep arrival;           // the program opens the device before this step of the tool's
+    testsupport::HoldMode mode; // and takes the exclusive mode or not
+    bool watchAvailable;        // false: the system had no room for a watch on the node
+    bool setsItsLine;           // the program sets its own line while the tool's open goes on
+    bool letsGoBeforeTheCheck;  // the program has closed the device again before the check
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The program's line: another rate and raw input, as a terminal program could set it.
+termios2 programsLine(termios2 line) {
+    line.c_lflag &= ~(ICANON | ECHO);
+    line.c_cflag = (line.c_cflag & ~CBAUD) | BOTHER;
+    line.c_ospeed = 2400;
+    line.c_ispeed = 2400;
+    return line;
+}
+
+class ProgramArriving : public SerialTest, public ::testing::WithParamInterface<ArrivalCase> {
+protected:
+    // Watches the exclusive mode through a descriptor of this process, opened before anyone
+    // sets it; the tool does not count its own process as another holder.
+    void SetUp() override {
+        SerialTest::SetUp();
+        watch_ = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(watch_, 0);
+    }
+    void TearDown() override {
+        holder_.reset();
+        ::close(watch_);
+        SerialTest::TearDown();
+    }
+
+    bool exclusive() const {
+        int set = 0;
+        EXPECT_EQ(::ioctl(watch_, TIOCGEXCL, &set), 0);
+        return set != 0;
+    }
+
+    // The program opens the device during the tool's open. `opens` sees every open of the
+    // device node from then on.
+    StepHook programArrives(NodeOpens& opens) {
+        return StepHook([this, &opens](OpenStep step) {
+            const ArrivalCase& arrival = GetParam();
+            if (step == OpenStep::LookForHolders && !arrival.watchAvailable) {
+                win32_testing::FailNextDeviceWatch();
+            }
+            if (step == arrival.arrival) {
+                holder_.emplace(pty.devicePath(), arrival.mode);
+                opens.count();
+            }
+            if (step == OpenStep::CheckForNewHolders && arrival.setsItsLine) {
+                leaveLine(pty, programsLine(found_));
+            }
+            if (step == OpenStep::CheckForNewHolders && arrival.letsGoBeforeTheCheck) {
+                holder_->release();
+            }
+        });
+    }
+
+    termios2 found_{};
+    std::optional<testsupport::DeviceHolder> holder_;
+
+private:
+    int watch_ = -1;
+};
+
+TEST_P(ProgramArriving, IsFoundAndLeftWithItsLineAndModeAsTheyWere) {
+    const ArrivalCase& arrival = GetParam();
+    found_ = lineOf(pty);
+    const termios2 expected = arrival.setsItsLine ? programsLine(found_) : found_;
+    // Once the look is over only the watch tells of a newcomer, before the device is opened.
+    const bool openedBeforeTheArrival = arrival.arrival != OpenStep::OpenDevice;
+    const bool mayOpenTheDevice = openedBeforeTheArrival || !arrival.watchAvailable;
+
+    for (const bool byProbe : {false, true}) {
+        SCOPED_TRACE(byProbe ? "the probe" : "the port object");
+        leaveLine(pty, found_);
+        NodeOpens opens(pty.devicePath());
+        _thread_com com;
+        {
+            const auto hook = programArrives(opens);
+            const HANDLE probed = byProbe ? probe("COM7") : INVALID_HANDLE_VALUE;
+            const bool opened = byProbe ? probed != INVALID_HANDLE_VALUE : openPort(com, kPort);
+            if (arrival.letsGoBeforeTheCheck) {
+                EXPECT_TRUE(opened) << "a program that has let go again holds nothing";
+                EXPECT_TRUE(exclusive());
+                CloseHandle(probed);
+                com.close();
+                EXPECT_FALSE(exclusive());
+                continue;
+            }
+            EXPECT_FALSE(opened) << "a program opened the device while the tool's open went on";
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+            if (probed != INVALID_HANDLE_VALUE) {
+                CloseHandle(probed);
+            }
+        }
+        if (!mayOpenTheDevice) {
+            const unsigned programsOpen = 1;
+            EXPECT_EQ(opens.count(), programsOpen) << "the tool opened the program's device";
+        }
+        EXPECT_EQ(describeLine(lineOf(pty)), describeLine(expected)) << "the program's line";
+        EXPECT_EQ(exclusive(), arrival.mode == testsupport::HoldMode::Exclusive)
+            << "the program's exclusive mode";
+        holder_.reset();
+    }
+}
+
+constexpr auto kPlain = testsupport::HoldMode::Plain;
+constexpr auto kExclusive = testsupport::HoldMode::Exclusive;
+
+const ArrivalCase kArrivals[] = {
+    {"PlainOpenAfterTheLook", OpenStep::OpenDevice, kPlain, true, false, false},
+    {"ExclusiveOpenAfterTheLook", OpenStep::OpenDevice, kExclusive, true, false, false},
+    {"PlainOpenAfterTheLookWithNoWatch", OpenStep::OpenDevice, kPlain, false, false, false},
+    {"PlainOpenAfterTheToolsOpen", OpenStep::TakeExclusiveMode, kPlain, true, false, false},
+    {"ThatSetsItsLine", OpenStep::TakeExclusiveMode, kPlain, true, true, false},
+    {"ExclusiveOpenAfterTheToolsOpen", OpenStep::TakeExclusiveMode, kExclusive, true, false, false},
+    {"PlainOpenAfterTheToolsOpenWithNoWatch", OpenStep::TakeExclusiveMode, kPlain, false, false,
+     false},
+    {"ExclusiveOpenAfterTheToolsOpenWithNoWatch", OpenStep::TakeExclusiveMode, kExclusive, false,
+     false, false},
+    {"OpenAndCloseAgain", OpenStep::TakeExclusiveMode, kPlain, true, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramArriving, ::testing::ValuesIn(kArrivals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace serialtest
