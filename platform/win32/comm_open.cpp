@@ -34,14 +34,21 @@ std::optional<struct stat> findDevice(const std::string& path) {
     return node;
 }
 
-// Opens the terminal at `path`, which must still be the node `device`, for this opener alone;
-// -1 with the last error set otherwise.
-int openTerminal(const std::string& path, const struct stat& device) {
+// Opens the terminal at `path`, which must still be the node `device`, for this opener alone,
+// unless the watch saw a program open it after the look; -1 with the last error set otherwise.
+int openTerminal(const std::string& path, const struct stat& device, DeviceWatch& watch) {
+    RunOpenStep(OpenStep::OpenDevice);
+    if (const auto stillOpen = watch.stillOpenSince(); stillOpen && *stillOpen > 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         SetLastErrorFromErrno(errno);
         return -1;
     }
+    // This open's own event is taken in at once, so that a later one is not merged into it.
+    watch.catchUp();
     // The node that was looked into is the one that must be opened: a link changed meanwhile
     // leads to a device nobody looked at.
     struct stat opened {};
@@ -68,6 +75,7 @@ int openTerminal(const std::string& path, const struct stat& device) {
 // when this opener set it and so must clear it again. A mode found set is another holder's,
 // left to it (only a privileged opener gets this far then).
 bool takeExclusiveMode(int fd) {
+    RunOpenStep(OpenStep::TakeExclusiveMode);
     int alreadySet = 0;
     if (::ioctl(fd, TIOCGEXCL, &alreadySet) == 0 && alreadySet != 0) {
         return false;
@@ -76,14 +84,9 @@ bool takeExclusiveMode(int fd) {
 }
 
 // Whether a program opened the device after the look and has it open still, besides this
-// opener's `ownOpens` (0 or 1) descriptors; false when the watch cannot tell.
-bool watchSeesAnotherHolder(DeviceWatch& watch, unsigned ownOpens) {
-    const auto stillOpen = watch.stillOpenSince();
-    return stillOpen && *stillOpen > ownOpens;
-}
-
-// The same once this opener holds the device; without the watch the look is made again.
+// opener; without the watch the look is made again.
 bool anotherHolderArrived(DeviceWatch& watch, dev_t device) {
+    RunOpenStep(OpenStep::CheckForNewHolders);
     if (const auto stillOpen = watch.stillOpenSince()) {
         return *stillOpen > 1;
     }
@@ -112,31 +115,21 @@ HANDLE CreateFileA(LPCSTR name, DWORD, DWORD shareMode, LPSECURITY_ATTRIBUTES at
     // The look is slow, so it comes before the open; the watch, set first, tells of a program
     // that opens the device after the look.
     DeviceWatch watch(path);
-    RunOpenStep(OpenStep::LookForHolders);
     if (OpenInAnotherProcess(device->st_rdev)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    RunOpenStep(OpenStep::OpenDevice);
-    if (watchSeesAnotherHolder(watch, 0)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
-    const int fd = openTerminal(path, *device);
+    const int fd = openTerminal(path, *device, watch);
     if (fd < 0) {
         return INVALID_HANDLE_VALUE;
     }
     // A cooked line echoes what arrives: the line is made quiet before anything slow is done.
-    watch.catchUp();
-    RunOpenStep(OpenStep::TakeExclusiveMode);
     const auto port = std::make_shared<CommPort>(fd, takeExclusiveMode(fd));
     port->quietLine();
-    RunOpenStep(OpenStep::CheckForNewHolders);
     if (anotherHolderArrived(watch, device->st_rdev)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE; // the port puts the line back as it lets go
     }
-    RunOpenStep(OpenStep::StartEvents);
     if (!port->startEvents()) {
         SetLastErrorFromErrno(errno);
         return INVALID_HANDLE_VALUE;

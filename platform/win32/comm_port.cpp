@@ -1,6 +1,7 @@
 #include "detail/comm_port.h"
 
 #include "detail/event_object.h"
+#include "detail/open_steps.h"
 #include "detail/thread_stop.h"
 
 #include <cerrno>
@@ -47,6 +48,7 @@ void CommPort::quietLine() {
 }
 
 bool CommPort::startEvents() {
+    RunOpenStep(win32_testing::OpenStep::StartEvents);
     epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
     wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (epoll_ < 0 || wake_ < 0) {

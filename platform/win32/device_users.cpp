@@ -1,5 +1,7 @@
 #include "detail/device_users.h"
 
+#include "detail/open_steps.h"
+
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -60,6 +62,7 @@ bool processHolds(int procFd, const char* pid, dev_t device) {
 } // namespace
 
 bool OpenInAnotherProcess(dev_t device) {
+    RunOpenStep(win32_testing::OpenStep::LookForHolders);
     const Directory proc(::opendir("/proc"));
     if (!proc) {
         return false;

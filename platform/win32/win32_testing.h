@@ -27,7 +27,7 @@ bool WaitForCommWaits(HANDLE port, unsigned count, std::chrono::milliseconds tim
 // The steps of a port's open (CreateFileA of a port name), in their order.
 enum class OpenStep {
     LookForHolders,     // the look through the other processes' descriptors
-    OpenDevice,         // the device's open and lock
+    OpenDevice,         // a last word from the node's watch, the device's open and lock
     TakeExclusiveMode,  // the exclusive mode and the quiet line, right after the open: a hook
                         // that waits here holds a cooked line open
     CheckForNewHolders, // whether a program opened the device meanwhile

@@ -222,9 +222,6 @@ protected:
     StepHook programArrives(NodeOpens& opens) {
         return StepHook([this, &opens](OpenStep step) {
             const ArrivalCase& arrival = GetParam();
-            if (step == OpenStep::LookForHolders && !arrival.watchAvailable) {
-                win32_testing::FailNextDeviceWatch();
-            }
             if (step == arrival.arrival) {
                 holder_.emplace(pty.devicePath(), arrival.mode);
                 opens.count();
@@ -260,6 +257,9 @@ TEST_P(ProgramArriving, IsFoundAndLeftWithItsLineAndModeAsTheyWere) {
         _thread_com com;
         {
             const auto hook = programArrives(opens);
+            if (!arrival.watchAvailable) {
+                win32_testing::FailNextDeviceWatch();
+            }
             const HANDLE probed = byProbe ? probe("COM7") : INVALID_HANDLE_VALUE;
             const bool opened = byProbe ? probed != INVALID_HANDLE_VALUE : openPort(com, kPort);
             if (arrival.letsGoBeforeTheCheck) {
