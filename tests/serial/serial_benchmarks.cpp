@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -134,6 +135,24 @@ std::size_t processCount() {
     return count;
 }
 
+// How many descriptors the processes this user may look into hold open: the entries of every
+// /proc/<pid>/fd that can be read. Others are passed over, as the probe passes them over.
+std::size_t descriptorCount() {
+    std::size_t count = 0;
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = process.path().filename().string();
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        std::error_code error; // not ours to read, or gone meanwhile
+        for (auto fd = std::filesystem::directory_iterator(process.path() / "fd", error);
+             !error && fd != std::filesystem::directory_iterator(); fd.increment(error)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 std::vector<std::string> portNames(int first, int count) {
     std::vector<std::string> names;
     for (int number = first; number < first + count; ++number) {
@@ -170,7 +189,7 @@ BENCHMARK(BM_ProbeMissingPortsScanned)->Unit(benchmark::kMillisecond);
 
 // The dialog's probe of COM1..COM256 with four devices present, one of them held by another
 // process with a plain open: each device that opens costs a look through the descriptors of
-// every process this user may look into.
+// every process this user may look into, which the processes and descriptors counters tell.
 void BM_ProbeWithADeviceHeldElsewhere(benchmark::State& state) {
     testsupport::PortDirectory ports;
     std::vector<std::unique_ptr<testsupport::Pty>> lines;
@@ -184,6 +203,7 @@ void BM_ProbeWithADeviceHeldElsewhere(benchmark::State& state) {
         probe(names);
     }
     state.counters["processes"] = static_cast<double>(processCount());
+    state.counters["descriptors"] = static_cast<double>(descriptorCount());
 }
 BENCHMARK(BM_ProbeWithADeviceHeldElsewhere)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "plain_form.h"
 
 #include "afxres.h"
+#include "detail/port_names.h"
 #include "resource.h"
 
 #include <QCheckBox>
@@ -23,6 +24,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +40,25 @@ constexpr StartSelection kStartSelections[] = {
     {IDC_BAUD_LIST, 4},    {IDC_INSTALL_LIST, 0}, {IDC_MIX_LIST, 0},       {IDC_SWITCH_LIST1, 4},
     {IDC_SWITCH_LIST2, 4}, {IDC_SWITCH_LIST3, 4}, {IDC_LINK_MODE_LIST, 0}, {IDC_MIXER_TYPE_LIST, 0},
 };
+
+// The port names the tool tries: COM1 to COM256.
+constexpr int kPortCount = 256;
+
+// Whether `path` is a terminal that opens. Only a character device is opened at all, as in the
+// tool: opening a FIFO has effects of its own.
+bool TerminalOpens(const std::string& path) {
+    struct stat node {};
+    if (::stat(path.c_str(), &node) != 0 || !S_ISCHR(node.st_mode)) {
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool terminal = ::isatty(fd) != 0;
+    ::close(fd);
+    return terminal;
+}
 
 QPixmap Picture(const QString& path) {
     QImageReader reader(path, "png");
@@ -163,11 +186,16 @@ QComboBox* MakeList(const DialogItemTemplate& item, const DialogTemplate& dialog
             list->addItem(QString::fromUtf8(entry.text));
         }
     }
+    if (item.id == IDC_PORT_LIST) {
+        list->addItems(PlainFormPortEntries()); // the first, if any, is shown
+    }
     for (const StartSelection& selection : kStartSelections) {
         if (selection.list == item.id) {
             list->setCurrentIndex(selection.index);
         }
     }
+    // The tool shows a list's text from its start, with the text cursor there.
+    list->lineEdit()->setCursorPosition(0);
     return list;
 }
 
@@ -228,4 +256,15 @@ std::unique_ptr<QDialog> BuildPlainForm() {
         control->setVisible((item.style & WS_VISIBLE) != 0);
     }
     return form;
+}
+
+QStringList PlainFormPortEntries() {
+    QStringList entries;
+    for (int n = 1; n <= kPortCount; ++n) {
+        const std::string device = win32_detail::DevicePathForPort(n);
+        if (!device.empty() && TerminalOpens(device)) {
+            entries.append(QStringLiteral("COM%1\r\n").arg(n));
+        }
+    }
+    return entries;
 }

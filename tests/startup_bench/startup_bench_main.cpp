@@ -10,9 +10,12 @@
 //
 // Usage: comdlg_startup_bench [rounds]   (default 10; QT_QPA_PLATFORM defaults to offscreen)
 //
-// The tool probes the present serial devices unless COMDLG_PORTS names a directory. With an
-// empty one its window is the plain form's, pixel for pixel; with a device present its port
-// list shows the port, which the plain form's does not.
+// Both programs see the same ports: those of the COMDLG_PORTS directory, or without it the
+// serial devices present. The form lists those that open, as the tool does, so with a device
+// present both draw the same port list: like for like. The form's plain open leaves out the
+// tool's lock and its look for other holders of the device, which stay the tool's own cost. A
+// device that another program holds is listed by the form alone, so every round the two lists
+// are compared, and a round in which they differ leaves the goals unjudged (exit status 1).
 
 #include <algorithm>
 #include <cstdio>
@@ -38,12 +41,25 @@ constexpr double kPeakMemoryGoal = 1.05;
 struct Sample {
     double milliseconds; // process start to first paint
     long peakKilobytes;
+    std::string ports; // the entries of its focused list, the port list
 };
 
 long long MonotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The entries that the program's "focused-list" line names, as quoted there.
+std::string PortsListed(const std::string& output) {
+    const std::string key = "focused-list";
+    const std::size_t at = output.find(key);
+    if (at == std::string::npos) {
+        return "(no list had the focus)";
+    }
+    const std::size_t end = output.find('\n', at);
+    const std::string entries = output.substr(at + key.size(), end - at - key.size());
+    return entries.empty() ? "(none)" : entries.substr(1);
 }
 
 // Starts the program, reads the moment of its first paint from its output and waits for it.
@@ -83,6 +99,7 @@ bool RunOnce(const std::string& program, const char* argument, Sample& sample) {
     const long long painted = std::atoll(output.c_str() + at + std::strlen("first-paint "));
     sample.milliseconds = static_cast<double>(painted - started) / 1e6;
     sample.peakKilobytes = usage.ru_maxrss;
+    sample.ports = PortsListed(output);
     return true;
 }
 
@@ -137,6 +154,22 @@ const char* Verdict(bool met) {
     return met ? "met" : "NOT met";
 }
 
+// Whether the tool and the judged program listed the same ports in every round; prints the
+// first round in which they did not.
+bool SameLists(const std::vector<Sample>& tool, const char* name,
+               const std::vector<Sample>& other) {
+    for (std::size_t round = 0; round < tool.size(); ++round) {
+        if (tool[round].ports != other[round].ports) {
+            std::printf("round %zu: the tool and the %s listed different ports\n  ComDlg: %s\n  "
+                        "%s: %s\n",
+                        round + 1, name, tool[round].ports.c_str(), name,
+                        other[round].ports.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Prints the goals against the plain-Qt form; whether both are met.
 bool ReportGoals(const char* name, Ratios ratios) {
     const bool paintMet = ratios.firstPaint <= kFirstPaintGoal;
@@ -185,20 +218,28 @@ int main(int argc, char* argv[]) {
     }
 
     const char* ports = std::getenv("COMDLG_PORTS");
+    const Program& tool = programs[0];
     std::printf("platform %s, %d rounds, ports %s\n", std::getenv("QT_QPA_PLATFORM"), rounds,
                 ports != nullptr ? ports : "(the present devices)");
+    std::printf("ports listed: %s\n", tool.samples.front().ports.c_str());
     for (const Program& program : programs) {
         Report(program.name, program.samples);
     }
-    const Program& tool = programs[0];
     bool met = true;
+    bool judged = true;
     for (std::size_t i = 1; i < programs.size(); ++i) {
         const Ratios ratios = Against(tool.samples, programs[i].samples);
-        if (programs[i].judged) {
+        if (!programs[i].judged) {
+            ReportContext(programs[i].name, ratios);
+        } else if (SameLists(tool.samples, programs[i].name, programs[i].samples)) {
             met = ReportGoals(programs[i].name, ratios) && met;
         } else {
-            ReportContext(programs[i].name, ratios);
+            judged = false;
         }
+    }
+    if (!judged) {
+        std::printf("goals against the plain-Qt form: not judged, the two did different work\n");
+        return 1;
     }
     std::printf("goals against the plain-Qt form: %s\n", Verdict(met));
     return met ? 0 : 1;
