@@ -8,12 +8,10 @@
 #include "thread_com.h"
 #include "win32_testing.h"
 
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace serialtest {
@@ -198,24 +196,17 @@ termios2 programsLine(termios2 line) {
 
 class ProgramArriving : public SerialTest, public ::testing::WithParamInterface<ArrivalCase> {
 protected:
-    // Watches the exclusive mode through a descriptor of this process, opened before anyone
-    // sets it; the tool does not count its own process as another holder.
     void SetUp() override {
         SerialTest::SetUp();
-        watch_ = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        ASSERT_GE(watch_, 0);
+        watch_.emplace(pty.devicePath());
     }
     void TearDown() override {
         holder_.reset();
-        ::close(watch_);
+        watch_.reset();
         SerialTest::TearDown();
     }
 
-    bool exclusive() const {
-        int set = 0;
-        EXPECT_EQ(::ioctl(watch_, TIOCGEXCL, &set), 0);
-        return set != 0;
-    }
+    bool exclusive() const { return watch_->set(); }
 
     // The program opens the device during the tool's open. `opens` sees every open of the
     // device node from then on.
@@ -239,7 +230,7 @@ protected:
     std::optional<testsupport::DeviceHolder> holder_;
 
 private:
-    int watch_ = -1;
+    std::optional<ExclusiveModeWatch> watch_;
 };
 
 TEST_P(ProgramArriving, IsFoundAndLeftWithItsLineAndModeAsTheyWere) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -223,29 +224,21 @@ TEST_F(SerialTest, ADescriptorOfThisProcessDoesNotHoldTheDevice) {
 
 // --- The terminal's exclusive mode --------------------------------------------------------
 
-// Watches the terminal's exclusive mode through a descriptor of this process, opened before
-// anyone sets the mode; the tool's open does not count this process as another holder. The
-// mode belongs to the terminal, so every descriptor of it reads the same, privileged or not.
 class ExclusiveMode : public SerialTest {
 protected:
     void SetUp() override {
         SerialTest::SetUp();
-        watch_ = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        ASSERT_GE(watch_, 0);
+        watch_.emplace(pty.devicePath());
     }
     void TearDown() override {
-        ::close(watch_);
+        watch_.reset();
         SerialTest::TearDown();
     }
 
-    bool exclusive() const {
-        int set = 0;
-        EXPECT_EQ(::ioctl(watch_, TIOCGEXCL, &set), 0);
-        return set != 0;
-    }
+    bool exclusive() const { return watch_->set(); }
 
 private:
-    int watch_ = -1;
+    std::optional<ExclusiveModeWatch> watch_;
 };
 
 TEST_F(ExclusiveMode, IsSetWhileTheToolHoldsThePortAndClearedWhenItLetsGo) {

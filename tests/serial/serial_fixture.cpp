@@ -3,10 +3,13 @@
 #include "win32_testing.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <sys/ioctl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace serialtest {
 
@@ -94,6 +97,21 @@ void SerialTest::TearDown() {
     EXPECT_EQ(after.descriptors, before_.descriptors) << "descriptors leaked";
     EXPECT_EQ(threadsAdded(before_, after), std::set<pid_t>{}) << "threads left running";
     EXPECT_EQ(after.handles, before_.handles) << "handles left open";
+}
+
+ExclusiveModeWatch::ExclusiveModeWatch(const std::string& devicePath)
+    : fd_(::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    EXPECT_GE(fd_, 0) << devicePath;
+}
+
+ExclusiveModeWatch::~ExclusiveModeWatch() {
+    ::close(fd_);
+}
+
+bool ExclusiveModeWatch::set() const {
+    int set = 0;
+    EXPECT_EQ(::ioctl(fd_, TIOCGEXCL, &set), 0);
+    return set != 0;
 }
 
 } // namespace serialtest

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -68,6 +69,23 @@ public:
 
 private:
     Resources before_{};
+};
+
+// The terminal's exclusive mode, read through a descriptor of this process opened before
+// anyone sets the mode; the tool's open does not count this process as another holder. The
+// mode belongs to the terminal, so every descriptor of it reads the same, privileged or not.
+class ExclusiveModeWatch {
+public:
+    explicit ExclusiveModeWatch(const std::string& devicePath);
+    ~ExclusiveModeWatch();
+    ExclusiveModeWatch(const ExclusiveModeWatch&) = delete;
+    ExclusiveModeWatch& operator=(const ExclusiveModeWatch&) = delete;
+
+    // Whether the mode is set now.
+    bool set() const;
+
+private:
+    int fd_;
 };
 
 // A SerialTest with a port object of type Com, made before and destroyed after each test.
