@@ -206,8 +206,7 @@ TEST_P(LineFoundAs, AReceivedXoffDoesNotHoldUpAWrite) {
 TEST_P(LineFoundAs, ALookThatSetsNothingUpLeavesItExactlyAsFound) {
     const std::string found = describeLine(lineOf(pty));
 
-    const HANDLE probed =
-        CreateFileA("COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE probed = probePort("COM7");
     ASSERT_NE(probed, INVALID_HANDLE_VALUE);
     CloseHandle(probed);
     EXPECT_EQ(describeLine(lineOf(pty)), found) << "after the probe";

@@ -46,16 +46,8 @@ public:
     StepHook& operator=(const StepHook&) = delete;
 };
 
-HANDLE probe(const char* name) {
-    return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-}
-
 bool openPort(_base_com& com, int number) {
-    com.line_settings.BaudRate = 115200;
-    com.line_settings.ByteSize = 8;
-    com.line_settings.Parity = NOPARITY;
-    com.line_settings.StopBits = ONESTOPBIT;
-    com.port_number = number;
+    setPlainLine(com, number, 115200);
     return com.open();
 }
 
@@ -117,7 +109,7 @@ TEST_F(QuietOpen, NothingReachesTheUnitWhileThePortObjectOrTheProbeOpens) {
         ASSERT_TRUE(openPort(com, kPort)) << "round " << round;
         com.close();
 
-        const HANDLE probed = probe("COM7");
+        const HANDLE probed = probePort("COM7");
         ASSERT_NE(probed, INVALID_HANDLE_VALUE) << "round " << round;
         CloseHandle(probed);
     }
@@ -161,7 +153,7 @@ TEST_F(SerialTest, ADeviceHeldBeforeTheOpenIsNeverOpenedByTheTool) {
     testsupport::DeviceHolder holder(pty.devicePath());
     NodeOpens opens(pty.devicePath());
 
-    EXPECT_EQ(probe("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     _thread_com com;
     EXPECT_FALSE(openPort(com, kPort));
@@ -251,7 +243,7 @@ TEST_P(ProgramArriving, IsFoundAndLeftWithItsLineAndModeAsTheyWere) {
             if (!arrival.watchAvailable) {
                 win32_testing::FailNextDeviceWatch();
             }
-            const HANDLE probed = byProbe ? probe("COM7") : INVALID_HANDLE_VALUE;
+            const HANDLE probed = byProbe ? probePort("COM7") : INVALID_HANDLE_VALUE;
             const bool opened = byProbe ? probed != INVALID_HANDLE_VALUE : openPort(com, kPort);
             if (arrival.letsGoBeforeTheCheck) {
                 EXPECT_TRUE(opened) << "a program that has let go again holds nothing";

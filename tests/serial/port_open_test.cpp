@@ -19,24 +19,12 @@
 namespace serialtest {
 namespace {
 
-void setLine(_base_com& com, int number) {
-    com.line_settings.BaudRate = 19200;
-    com.line_settings.ByteSize = 8;
-    com.line_settings.Parity = NOPARITY;
-    com.line_settings.StopBits = ONESTOPBIT;
-    com.port_number = number;
-}
-
-HANDLE probe(const char* name) {
-    return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-}
-
 // The numbers 1 to 256 that open, as the dialog's probe tries them.
 std::vector<int> probeAll() {
     std::vector<int> found;
     for (int number = 1; number <= 256; ++number) {
         const std::string name = "COM" + std::to_string(number);
-        const HANDLE port = probe(name.c_str());
+        const HANDLE port = probePort(name.c_str());
         if (port != INVALID_HANDLE_VALUE) {
             found.push_back(number);
             CloseHandle(port);
@@ -59,7 +47,7 @@ void PrintTo(const NameCase& c, std::ostream* out) {
 class PortName : public SerialTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(PortName, OnlyComAndTheLinkedNumberOpen) {
-    const HANDLE port = probe(GetParam().name);
+    const HANDLE port = probePort(GetParam().name);
     EXPECT_EQ(port != INVALID_HANDLE_VALUE, GetParam().opens);
     if (port != INVALID_HANDLE_VALUE) {
         EXPECT_TRUE(CloseHandle(port));
@@ -79,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, PortName,
                          [](const auto& info) { return "Name" + std::to_string(info.index); });
 
 TEST_F(SerialTest, ANullNameOpensNothing) {
-    EXPECT_EQ(probe(nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(probePort(nullptr), INVALID_HANDLE_VALUE);
 }
 
 TEST_F(SerialTest, TheProbeOfEveryNumberFindsExactlyTheLinkedPort) {
@@ -108,7 +96,7 @@ class PortOpenFailure : public SerialTest, public ::testing::WithParamInterface<
 TEST_P(PortOpenFailure, LeavesTheObjectClosedWithNoThread) {
     const auto held = GetParam().obstacle(*this);
     _thread_com com;
-    setLine(com, kFailing);
+    setPlainLine(com, kFailing);
     EXPECT_FALSE(com.open());
     EXPECT_EQ(com.port_handle, INVALID_HANDLE_VALUE);
     EXPECT_EQ(com.watch_thread_handle, nullptr);
@@ -127,7 +115,7 @@ const OpenFailureCase kOpenFailures[] = {
      [](SerialTest& test) {
          test.ports.link(kFailing, test.pty.devicePath());
          auto holder = std::make_shared<_asyn_com>();
-         setLine(*holder, kFailing);
+         setPlainLine(*holder, kFailing);
          EXPECT_TRUE(holder->open());
          return std::shared_ptr<void>(holder);
      }},
@@ -180,15 +168,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortOpenFailure, ::testing::ValuesIn(kOpenFailur
 
 TEST_F(SerialTest, OpenGivesAPortThatAnotherOpenCannotHaveUntilClosed) {
     _asyn_com com;
-    setLine(com, kPort);
+    setPlainLine(com, kPort);
     ASSERT_TRUE(com.open());
     EXPECT_NE(com.port_handle, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(probe("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 
     com.close();
     EXPECT_EQ(com.port_handle, INVALID_HANDLE_VALUE);
-    const HANDLE again = probe("COM7");
+    const HANDLE again = probePort("COM7");
     EXPECT_NE(again, INVALID_HANDLE_VALUE);
     CloseHandle(again);
 }
@@ -202,9 +190,9 @@ TEST_F(SerialTest, AProcessHoldingTheDeviceKeepsItFromTheProbeAndTheOpenUntilItL
 
     EXPECT_EQ(probeAll(), std::vector<int>{kFailing});
     _thread_com com;
-    setLine(com, kPort);
+    setPlainLine(com, kPort);
     EXPECT_FALSE(com.open());
-    EXPECT_EQ(probe("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << "as for a port another opener locked";
 
     holder.release();
@@ -216,7 +204,7 @@ TEST_F(SerialTest, ADescriptorOfThisProcessDoesNotHoldTheDevice) {
     const int own = ::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(own, 0);
     _asyn_com com;
-    setLine(com, kPort);
+    setPlainLine(com, kPort);
     EXPECT_TRUE(com.open());
     com.close();
     ::close(own);
@@ -244,14 +232,14 @@ private:
 TEST_F(ExclusiveMode, IsSetWhileTheToolHoldsThePortAndClearedWhenItLetsGo) {
     EXPECT_FALSE(exclusive());
     _thread_com com;
-    setLine(com, kPort);
+    setPlainLine(com, kPort);
     ASSERT_TRUE(com.open());
     EXPECT_TRUE(exclusive());
     com.close();
     EXPECT_FALSE(exclusive()) << "a later opener without privileges would be refused";
 
     // The dialog's probe opens and closes every port in the same way.
-    const HANDLE probed = probe("COM7");
+    const HANDLE probed = probePort("COM7");
     ASSERT_NE(probed, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(exclusive());
     CloseHandle(probed);
@@ -262,16 +250,16 @@ TEST_F(ExclusiveMode, AnotherHoldersModeIsLeftSetWhenTheOpenIsRefused) {
     testsupport::DeviceHolder holder(pty.devicePath(), testsupport::HoldMode::Exclusive);
     ASSERT_TRUE(exclusive());
     _thread_com com;
-    setLine(com, kPort);
+    setPlainLine(com, kPort);
     EXPECT_FALSE(com.open());
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(probe("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
     EXPECT_TRUE(exclusive()) << "the other program's mode is its own";
 }
 
 TEST_F(SerialTest, ReopenClosesTheOldHandleFirst) {
     _asyn_com com;
-    setLine(com, kPort);
+    setPlainLine(com, kPort);
     ASSERT_TRUE(com.open());
     const HANDLE first = com.port_handle;
     ASSERT_TRUE(com.open());
@@ -290,7 +278,7 @@ TEST_F(SerialTest, CloseTwiceAndCloseOfANeverOpenedObjectDoNothing) {
     EXPECT_EQ(never.port_handle, INVALID_HANDLE_VALUE);
 
     _thread_com com;
-    setLine(com, kPort);
+    setPlainLine(com, kPort);
     ASSERT_TRUE(com.open());
     com.close();
     com.close();
@@ -300,7 +288,7 @@ TEST_F(SerialTest, CloseTwiceAndCloseOfANeverOpenedObjectDoNothing) {
 
 TEST_F(SerialTest, TheSameObjectOpensAgainAfterClose) {
     _thread_com com;
-    setLine(com, kPort);
+    setPlainLine(com, kPort);
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(com.open()) << "round " << round;
         com.close();

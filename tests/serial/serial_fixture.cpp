@@ -99,6 +99,18 @@ void SerialTest::TearDown() {
     EXPECT_EQ(after.handles, before_.handles) << "handles left open";
 }
 
+HANDLE probePort(const char* name) {
+    return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+void setPlainLine(_base_com& com, int number, DWORD baudRate) {
+    com.line_settings.BaudRate = baudRate;
+    com.line_settings.ByteSize = 8;
+    com.line_settings.Parity = NOPARITY;
+    com.line_settings.StopBits = ONESTOPBIT;
+    com.port_number = number;
+}
+
 ExclusiveModeWatch::ExclusiveModeWatch(const std::string& devicePath)
     : fd_(::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
     EXPECT_GE(fd_, 0) << devicePath;

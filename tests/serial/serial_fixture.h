@@ -3,6 +3,7 @@
 // behind.
 #pragma once
 
+#include "base_com.h"
 #include "message_queue.h"
 #include "pty_pair.h"
 #include "win32.h"
@@ -44,6 +45,13 @@ std::vector<std::uint8_t> byteRun(std::size_t count, std::uint8_t first = 0);
 
 // Waits until at least `count` bytes wait in the port's input queue; false after `timeout`.
 bool waitForInput(HANDLE port, DWORD count, std::chrono::milliseconds timeout = 5s);
+
+// Opens the port name for this process alone, as the dialog's port list probes each name.
+HANDLE probePort(const char* name);
+
+// Fills in what the dialog writes before an open: the rate, 8 data bits, no parity, one stop
+// bit and the port number.
+void setPlainLine(_base_com& com, int number, DWORD baudRate = 19200);
 
 // A window handle for the notifications; only compared, never used.
 inline HWND testWindow() {
@@ -102,11 +110,7 @@ protected:
 
     // Opens COM<kPort> as the dialog does: the rate, 8 data bits, no parity, one stop bit.
     bool openAt(DWORD baudRate) {
-        com->line_settings.BaudRate = baudRate;
-        com->line_settings.ByteSize = 8;
-        com->line_settings.Parity = NOPARITY;
-        com->line_settings.StopBits = ONESTOPBIT;
-        com->port_number = kPort;
+        setPlainLine(*com, kPort, baudRate);
         return com->open();
     }
 
