@@ -162,6 +162,26 @@ TEST_F(SerialTest, ADeviceHeldBeforeTheOpenIsNeverOpenedByTheTool) {
     EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
 }
 
+// A program that held the device lets go while the tool looks for holders, as a modem manager
+// does once it has probed a new adapter: its close is no newcomer's, and the port opens.
+TEST_F(SerialTest, AHolderThatLetsGoDuringTheLookLeavesThePortFree) {
+    for (const bool byProbe : {false, true}) {
+        SCOPED_TRACE(byProbe ? "the probe" : "the port object");
+        std::optional<testsupport::DeviceHolder> holder(std::in_place, pty.devicePath());
+        const StepHook hook([&holder](OpenStep step) {
+            if (step == OpenStep::LookForHolders) {
+                holder.reset();
+            }
+        });
+        _thread_com com;
+        const HANDLE probed = byProbe ? probePort("COM7") : INVALID_HANDLE_VALUE;
+        EXPECT_TRUE(byProbe ? probed != INVALID_HANDLE_VALUE : openPort(com, kPort));
+        if (probed != INVALID_HANDLE_VALUE) {
+            CloseHandle(probed);
+        }
+    }
+}
+
 // --- A program that opens the device while the open is under way ---------------------------
 
 struct ArrivalCase {
