@@ -64,8 +64,10 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
 
 // A unit that sends status frames every few milliseconds on a line that starts cooked, and an
 // open whose every step waits until some of them have been sent: whatever reaches the line
-// while the device is open and the line still cooked is echoed back to the unit. The one step
-// that comes between the device's open and its quiet line does not wait.
+// while the device is open and the line still cooked is echoed back to the unit. The frames
+// flow only while a step waits. The few system calls from the device's open to its quiet line
+// are the one moment when a cooked line can still echo, which no opener can take away; the
+// step between them does not wait.
 class QuietOpen : public SerialTest {
 protected:
     static constexpr auto kPeriod = 3ms;
@@ -80,22 +82,16 @@ protected:
         SerialTest::TearDown();
     }
 
-    // Frames flow from the first step to the last, and none while the handle is closed: what
-    // a close does is not what is looked at here.
     StepHook slowSteps() {
         return StepHook([this](OpenStep step) {
-            if (step == OpenStep::LookForHolders) {
-                unit_->startStatus({.period = kPeriod});
-            }
             if (step == OpenStep::TakeExclusiveMode) {
                 return;
             }
             const std::size_t sent = unit_->framesSent();
+            unit_->startStatus({.period = kPeriod});
             EXPECT_TRUE(unit_->waitForFramesSent(sent + kFramesEachStep, 5s))
                 << "before " << stepName(step);
-            if (step == OpenStep::StartEvents) {
-                unit_->stopStatus();
-            }
+            unit_->stopStatus();
         });
     }
 
