@@ -23,6 +23,11 @@ namespace {
     char ignored;
     while (::read(STDIN_FILENO, &ignored, 1) < 0 && errno == EINTR) {
     }
+    // The mode stays with the terminal while anyone else has it open: a careful program
+    // clears it as it lets go, as the tool does.
+    if (opened && mode == HoldMode::Exclusive) {
+        ::ioctl(fd, TIOCNXCL);
+    }
     ::_exit(0);
 }
 

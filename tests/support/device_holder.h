@@ -9,7 +9,8 @@ namespace testsupport {
 
 enum class HoldMode {
     Plain,     // open() alone
-    Exclusive, // open(), then the terminal's exclusive mode (TIOCEXCL), still with no lock
+    Exclusive, // open(), then the terminal's exclusive mode (TIOCEXCL), still with no lock;
+               // the mode is cleared again as the holder lets go
 };
 
 class DeviceHolder {
