@@ -29,20 +29,19 @@ struct FoundLine::Lines {
 FoundLine::FoundLine() = default;
 FoundLine::~FoundLine() = default;
 
-bool FoundLine::keepAndQuiet(int fd) {
+void FoundLine::keepAndQuiet(int fd) {
     auto lines = std::make_unique<Lines>();
     if (::ioctl(fd, TCGETS2, &lines->found) != 0) {
-        return false;
+        return;
     }
     lines->quiet = lines->found;
     MakeQuietLine(lines->quiet);
     if (::ioctl(fd, TCSETS2, &lines->quiet) != 0) {
-        return false;
+        return;
     }
     // A driver keeps what it can of a line: the line to recognise later is the one it holds.
     ::ioctl(fd, TCGETS2, &lines->quiet);
     lines_ = std::move(lines);
-    return true;
 }
 
 void FoundLine::putBack(int fd) const {

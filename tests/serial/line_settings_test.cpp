@@ -8,7 +8,6 @@
 #include "terminal_line.h"
 
 #include <asm/termbits.h>
-#include <sys/ioctl.h>
 
 #include <functional>
 

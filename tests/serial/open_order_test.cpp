@@ -51,15 +51,6 @@ bool openPort(_base_com& com, int number) {
     return com.open();
 }
 
-std::string hex(const std::vector<std::uint8_t>& bytes) {
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        static const char digits[] = "0123456789ABCDEF";
-        text += {digits[byte >> 4], digits[byte & 15], ' '};
-    }
-    return text;
-}
-
 // --- The line is quiet from the first moment -----------------------------------------------
 
 // A unit that sends status frames every few milliseconds on a line that starts cooked, and an
@@ -109,7 +100,7 @@ TEST_F(QuietOpen, NothingReachesTheUnitWhileThePortObjectOrTheProbeOpens) {
         ASSERT_NE(probed, INVALID_HANDLE_VALUE) << "round " << round;
         CloseHandle(probed);
     }
-    EXPECT_EQ(hex(unit_->bytesReceived()), "");
+    EXPECT_EQ(testsupport::hexBytes(unit_->bytesReceived()), "");
     EXPECT_GE(unit_->statusFramesSent(), 8 * 4 * kFramesEachStep) << "frames sent meanwhile";
 }
 

@@ -109,25 +109,12 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
     return line;
 }
 
-std::string hexBytes(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    char digits[4];
-    for (std::uint8_t b : bytes) {
-        std::snprintf(digits, sizeof digits, "%02X ", b);
-        text += digits;
-    }
-    if (!text.empty()) {
-        text.pop_back();
-    }
-    return text;
-}
-
 void printFrame(const testsupport::ReceivedFrame& frame,
                 std::chrono::steady_clock::time_point start) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(frame.time - start);
     std::ostringstream line;
     line << '[' << ms.count() / 1000 << '.' << (ms.count() % 1000) / 100 << (ms.count() % 100) / 10
-         << ms.count() % 10 << "] " << hexBytes(frame.bytes) << "  "
+         << ms.count() % 10 << "] " << testsupport::hexBytes(frame.bytes) << "  "
          << testsupport::unitRequestName(frame.code()) << '\n';
     std::cout << line.str() << std::flush;
 }

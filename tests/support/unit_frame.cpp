@@ -1,6 +1,7 @@
 #include "unit_frame.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace testsupport {
@@ -53,6 +54,19 @@ const char* unitRequestName(std::uint8_t code) {
         }
     }
     return "unknown";
+}
+
+std::string hexBytes(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    char digits[4];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X ", b);
+        text += digits;
+    }
+    if (!text.empty()) {
+        text.pop_back();
+    }
+    return text;
 }
 
 std::uint8_t unitChecksum(std::span<const std::uint8_t> frame) {

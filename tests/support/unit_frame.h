@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -77,6 +78,9 @@ inline constexpr std::uint8_t kStatus3 = 0xF3;
 
 // A readable name of a code that the unit receives (request or command), or "unknown".
 const char* unitRequestName(std::uint8_t code);
+
+// The bytes as two hex digits each, separated by spaces ("A5 5A 04"), for messages.
+std::string hexBytes(std::span<const std::uint8_t> bytes);
 
 // The checksum of a frame whose bytes 0 to L - 1 are given: the sum of bytes 2 to L - 1.
 std::uint8_t unitChecksum(std::span<const std::uint8_t> frame);

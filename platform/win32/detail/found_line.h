@@ -14,9 +14,9 @@ public:
     FoundLine& operator=(const FoundLine&) = delete;
 
     // Keeps the line of terminal `fd` as found, then makes it quiet at the rate it has: a byte
-    // that arrives from then on is neither echoed nor acted on nor changed. False when the
-    // line could not be read or set.
-    bool keepAndQuiet(int fd);
+    // that arrives from then on is neither echoed nor acted on nor changed. Nothing is kept
+    // when the line could not be read or set.
+    void keepAndQuiet(int fd);
 
     // Puts the kept line back on `fd`, unless it is no longer the quiet line this set: then
     // another holder has set it since, and it is left as theirs. Nothing when none was kept.
