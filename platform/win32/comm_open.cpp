@@ -34,11 +34,30 @@ std::optional<struct stat> findDevice(const std::string& path) {
     return node;
 }
 
+// A node that keeps seeing opens and closes is refused after this many looks, not looked at
+// for ever.
+constexpr int kMostLooks = 4;
+
+// Looks for holders again for as long as the watch tells of opens or closes since it last
+// looked, `activity` being what it told last. The watch tells that something happened, the
+// look tells who holds: true when a holder is found, or the node does not settle.
+bool holderFoundAfter(bool activity, DeviceWatch& watch, dev_t device) {
+    for (int looks = 0; activity; ++looks) {
+        if (looks == kMostLooks || OpenInAnotherProcess(device)) {
+            return true;
+        }
+        activity = watch.read() != NodeEvents::None;
+    }
+    return false;
+}
+
 // Opens the terminal at `path`, which must still be the node `device`, for this opener alone,
-// unless the watch saw a program open it after the look; -1 with the last error set otherwise.
-int openTerminal(const std::string& path, const struct stat& device, DeviceWatch& watch) {
+// unless a program opened it since the look; -1 with the last error set otherwise.
+// `othersAtTheOpen` tells whether the watch saw more than this open's own event.
+int openTerminal(const std::string& path, const struct stat& device, DeviceWatch& watch,
+                 bool& othersAtTheOpen) {
     RunOpenStep(OpenStep::OpenDevice);
-    if (const auto stillOpen = watch.stillOpenSince(); stillOpen && *stillOpen > 0) {
+    if (holderFoundAfter(watch.read() != NodeEvents::None, watch, device.st_rdev)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return -1;
     }
@@ -47,8 +66,9 @@ int openTerminal(const std::string& path, const struct stat& device, DeviceWatch
         SetLastErrorFromErrno(errno);
         return -1;
     }
-    // This open's own event is taken in at once, so that a later one is not merged into it.
-    watch.catchUp();
+    // Taken in at once: a later open would merge into this open's own event.
+    RunOpenStep(OpenStep::ReadWatchAtTheOpen);
+    othersAtTheOpen = watch.read() != NodeEvents::OneOpen;
     // The node that was looked into is the one that must be opened: a link changed meanwhile
     // leads to a device nobody looked at.
     struct stat opened {};
@@ -83,14 +103,16 @@ bool takeExclusiveMode(int fd) {
     return ::ioctl(fd, TIOCEXCL) == 0;
 }
 
-// Whether a program opened the device after the look and has it open still, besides this
-// opener; without the watch the look is made again.
-bool anotherHolderArrived(DeviceWatch& watch, dev_t device) {
+// Whether a program opened the device after the look and holds it still, besides this opener:
+// looked into again when the watch saw anything besides this open's own event; without the
+// watch the look is made again anyway.
+bool anotherHolderArrived(DeviceWatch& watch, dev_t device, bool othersAtTheOpen) {
     RunOpenStep(OpenStep::CheckForNewHolders);
-    if (const auto stillOpen = watch.stillOpenSince()) {
-        return *stillOpen > 1;
+    if (!watch.available()) {
+        return OpenInAnotherProcess(device);
     }
-    return OpenInAnotherProcess(device);
+    const bool sinceTheOpen = watch.read() != NodeEvents::None;
+    return holderFoundAfter(sinceTheOpen || othersAtTheOpen, watch, device);
 }
 
 } // namespace
@@ -112,21 +134,22 @@ HANDLE CreateFileA(LPCSTR name, DWORD, DWORD shareMode, LPSECURITY_ATTRIBUTES at
         return INVALID_HANDLE_VALUE;
     }
     // A device another program holds is not opened at all: opening it could change its line.
-    // The look is slow, so it comes before the open; the watch, set first, tells of a program
-    // that opens the device after the look.
+    // The look is slow, so it comes before the open; the watch, set first, tells of anything
+    // that opens or closes the device after the look, and the look is made again then.
     DeviceWatch watch(path);
     if (OpenInAnotherProcess(device->st_rdev)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    const int fd = openTerminal(path, *device, watch);
+    bool othersAtTheOpen = false;
+    const int fd = openTerminal(path, *device, watch, othersAtTheOpen);
     if (fd < 0) {
         return INVALID_HANDLE_VALUE;
     }
     // A cooked line echoes what arrives: the line is made quiet before anything slow is done.
     const auto port = std::make_shared<CommPort>(fd, takeExclusiveMode(fd));
     port->quietLine();
-    if (anotherHolderArrived(watch, device->st_rdev)) {
+    if (anotherHolderArrived(watch, device->st_rdev, othersAtTheOpen)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE; // the port puts the line back as it lets go
     }

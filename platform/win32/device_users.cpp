@@ -24,19 +24,68 @@ bool isProcessId(const char* name) {
     return name[0] != '\0' && std::strspn(name, "0123456789") == std::strlen(name);
 }
 
-// Whether one of the descriptors in `descriptors` (a /proc/<pid>/fd, open at `directoryFd`)
-// names the device. statx without syncing: a descriptor on a network file whose server hangs
-// must not hold up an open.
-bool namesDevice(DIR* descriptors, int directoryFd, dev_t device) {
-    while (const dirent* entry = ::readdir(descriptors)) {
+enum class Descriptors {
+    NameTheDevice,
+    NameOthers,
+    Empty,
+    Unreadable, // gone meanwhile, or not this user's to look into
+};
+
+// Whether one of the descriptors listed in the directory `path` (such as <pid>/fd, under
+// /proc open at `procFd`) names the device. statx without syncing: a descriptor on a network
+// file whose server hangs must not hold up an open.
+Descriptors descriptorsIn(int procFd, const char* path, dev_t device) {
+    const int directoryFd = ::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryFd < 0) {
+        return Descriptors::Unreadable;
+    }
+    const Directory descriptors(::fdopendir(directoryFd));
+    if (!descriptors) {
+        ::close(directoryFd);
+        return Descriptors::Unreadable;
+    }
+    Descriptors found = Descriptors::Empty;
+    while (const dirent* entry = ::readdir(descriptors.get())) {
         if (entry->d_name[0] == '.') {
             continue;
         }
+        found = Descriptors::NameOthers;
         struct statx target {};
         if (::statx(directoryFd, entry->d_name, AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_TYPE,
                     &target) == 0 &&
             S_ISCHR(target.stx_mode) &&
             makedev(target.stx_rdev_major, target.stx_rdev_minor) == device) {
+            return Descriptors::NameTheDevice;
+        }
+    }
+    return found;
+}
+
+// Whether a thread of process `pid` other than its main one holds the device. Once the main
+// thread has ended, the process's descriptors show only under its other threads; a process
+// with one thread (its task list's link count is 3) has none to look into.
+bool otherThreadHolds(int procFd, const char* pid, dev_t device) {
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/task", pid);
+    struct stat tasks {};
+    if (::fstatat(procFd, path, &tasks, 0) != 0 || tasks.st_nlink <= 3) {
+        return false;
+    }
+    const int tasksFd = ::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const Directory threads(tasksFd >= 0 ? ::fdopendir(tasksFd) : nullptr);
+    if (!threads) {
+        if (tasksFd >= 0) {
+            ::close(tasksFd);
+        }
+        return false;
+    }
+    while (const dirent* entry = ::readdir(threads.get())) {
+        if (!isProcessId(entry->d_name) || std::strcmp(entry->d_name, pid) == 0) {
+            continue;
+        }
+        char descriptors[sizeof entry->d_name + 4];
+        std::snprintf(descriptors, sizeof descriptors, "%s/fd", entry->d_name);
+        if (descriptorsIn(tasksFd, descriptors, device) == Descriptors::NameTheDevice) {
             return true;
         }
     }
@@ -47,16 +96,17 @@ bool namesDevice(DIR* descriptors, int directoryFd, dev_t device) {
 bool processHolds(int procFd, const char* pid, dev_t device) {
     char path[32];
     std::snprintf(path, sizeof path, "%s/fd", pid);
-    const int directoryFd = ::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directoryFd < 0) {
-        return false; // gone meanwhile, or not this user's to look into
+    switch (descriptorsIn(procFd, path, device)) {
+    case Descriptors::NameTheDevice:
+        return true;
+    case Descriptors::Empty:
+        // Rare, but for a main thread that has ended: the other threads may hold it.
+        return otherThreadHolds(procFd, pid, device);
+    case Descriptors::NameOthers:
+    case Descriptors::Unreadable:
+        break;
     }
-    const Directory descriptors(::fdopendir(directoryFd));
-    if (!descriptors) {
-        ::close(directoryFd);
-        return false;
-    }
-    return namesDevice(descriptors.get(), directoryFd, device);
+    return false;
 }
 
 } // namespace

@@ -26,10 +26,12 @@ bool WaitForCommWaits(HANDLE port, unsigned count, std::chrono::milliseconds tim
 
 // The steps of a port's open (CreateFileA of a port name), in their order.
 enum class OpenStep {
-    LookForHolders,     // the look through the other processes' descriptors
-    OpenDevice,         // a last word from the node's watch, the device's open and lock
-    TakeExclusiveMode,  // the exclusive mode and the quiet line, right after the open: a hook
-                        // that waits here holds a cooked line open
+    LookForHolders,     // a look through the other processes' descriptors
+    OpenDevice,         // a last word from the node's watch, then the device's open
+    ReadWatchAtTheOpen, // the watch's events read right after the open: a hook here acts
+                        // inside the tool's own open, with the line still cooked
+    TakeExclusiveMode,  // the lock checked, the exclusive mode and the quiet line: a hook that
+                        // waits here holds a cooked line open
     CheckForNewHolders, // whether a program opened the device meanwhile
     StartEvents,        // the set-up of the port's event wait
 };
@@ -41,6 +43,10 @@ void SetOpenStepHook(std::function<void(OpenStep)> hook);
 // Makes the next open go without a watch on its device node, as when the system has no room
 // for another one.
 void FailNextDeviceWatch();
+
+// How many descriptors the layer keeps open for the rest of the process's life once it has
+// needed them (the instance that watches device nodes during opens).
+std::size_t KeptDescriptors();
 
 // Adds `offset` to every later GetTickCount, so a test can bring the count up to its wrap.
 void SetTickCountOffset(DWORD offset);

@@ -3,6 +3,7 @@
 
 #include "device_holder.h"
 #include "dialog_fixture.h"
+#include "win32_testing.h"
 
 #include <QApplication>
 #include <QTest>
@@ -15,9 +16,12 @@ namespace {
 using testsupport::Pty;
 using Entries = std::vector<std::string>;
 
+// Those the layer keeps for the process's whole run, made by whichever open comes first, do not
+// count.
 int OpenDescriptors() {
-    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                          std::filesystem::directory_iterator{}));
+    const auto listed = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                      std::filesystem::directory_iterator{});
+    return static_cast<int>(listed) - static_cast<int>(win32_testing::KeptDescriptors());
 }
 
 using Ports = DialogTest;

@@ -8,6 +8,7 @@
 #include "thread_com.h"
 #include "win32_testing.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@ const char* stepName(OpenStep step) {
         return "LookForHolders";
     case OpenStep::OpenDevice:
         return "OpenDevice";
+    case OpenStep::ReadWatchAtTheOpen:
+        return "ReadWatchAtTheOpen";
     case OpenStep::TakeExclusiveMode:
         return "TakeExclusiveMode";
     case OpenStep::CheckForNewHolders:
@@ -58,7 +61,7 @@ bool openPort(_base_com& com, int number) {
 // while the device is open and the line still cooked is echoed back to the unit. The frames
 // flow only while a step waits. The few system calls from the device's open to its quiet line
 // are the one moment when a cooked line can still echo, which no opener can take away; the
-// step between them does not wait.
+// steps between them do not wait.
 class QuietOpen : public SerialTest {
 protected:
     static constexpr auto kPeriod = 3ms;
@@ -75,7 +78,7 @@ protected:
 
     StepHook slowSteps() {
         return StepHook([this](OpenStep step) {
-            if (step == OpenStep::TakeExclusiveMode) {
+            if (step == OpenStep::ReadWatchAtTheOpen || step == OpenStep::TakeExclusiveMode) {
                 return;
             }
             const std::size_t sent = unit_->framesSent();
@@ -106,11 +109,37 @@ TEST_F(QuietOpen, NothingReachesTheUnitWhileThePortObjectOrTheProbeOpens) {
 
 // --- A device held before the open ---------------------------------------------------------
 
-// Counts the opens of one device node, by any process, from the moment it is made.
+// A descriptor of this process on the device, opened plainly: the tool's look does not count
+// its own process as another holder, so it stands for one that the look passed over.
+class OwnDescriptor {
+public:
+    explicit OwnDescriptor(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        EXPECT_GE(fd_, 0) << path;
+    }
+    ~OwnDescriptor() { close(); }
+    OwnDescriptor(const OwnDescriptor&) = delete;
+    OwnDescriptor& operator=(const OwnDescriptor&) = delete;
+
+    int fd() const { return fd_; }
+    void close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// Counts the opens of one device node, by any process, from the moment it is made. Closes are
+// watched too, so that an open after a close is not merged into an open before it; opens in a
+// row with no count() between them still show as one.
 class NodeOpens {
 public:
     explicit NodeOpens(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        EXPECT_GE(::inotify_add_watch(fd_, path.c_str(), IN_OPEN), 0);
+        EXPECT_GE(::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE), 0);
     }
     ~NodeOpens() { ::close(fd_); }
     NodeOpens(const NodeOpens&) = delete;
@@ -136,17 +165,28 @@ private:
 };
 
 TEST_F(SerialTest, ADeviceHeldBeforeTheOpenIsNeverOpenedByTheTool) {
+    const struct {
+        const char* name;
+        testsupport::HoldMode mode;
+    } holds[] = {
+        {"plain open", testsupport::HoldMode::Plain},
+        {"exclusive mode", testsupport::HoldMode::Exclusive},
+        {"kept by a thread after the main thread ended", testsupport::HoldMode::MainThreadEnded},
+    };
     const termios2 line = lineOf(pty);
-    testsupport::DeviceHolder holder(pty.devicePath());
-    NodeOpens opens(pty.devicePath());
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.name);
+        testsupport::DeviceHolder holder(pty.devicePath(), hold.mode);
+        NodeOpens opens(pty.devicePath());
 
-    EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    _thread_com com;
-    EXPECT_FALSE(openPort(com, kPort));
+        EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        _thread_com com;
+        EXPECT_FALSE(openPort(com, kPort));
 
-    EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another program holds";
-    EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
+        EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another program holds";
+        EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
+    }
 }
 
 // A program that held the device lets go while the tool looks for holders, as a modem manager
@@ -169,7 +209,58 @@ TEST_F(SerialTest, AHolderThatLetsGoDuringTheLookLeavesThePortFree) {
     }
 }
 
+// A node that keeps seeing opens and closes while the tool looks is refused after a few looks,
+// not looked at for ever, and never opened.
+TEST_F(SerialTest, ANodeThatKeepsSeeingOpensIsRefusedAfterAFewLooks) {
+    NodeOpens opens(pty.devicePath());
+    unsigned looks = 0;
+    const StepHook hook([&](OpenStep step) {
+        if (step == OpenStep::LookForHolders) {
+            opens.count(); // the tool's open, if any, apart from this one
+            ++looks;
+            OwnDescriptor passing(pty.devicePath());
+        }
+    });
+    EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_GE(looks, 2u) << "the events after the first look were looked into";
+    EXPECT_LE(looks, 10u);
+    EXPECT_EQ(opens.count(), looks) << "the tool opened the device";
+}
+
+// A link repointed between the look and the open leads to a device that nobody looked into:
+// the open is refused, and that device's line is left alone.
+TEST_F(SerialTest, ALinkRepointedAfterTheLookIsRefused) {
+    testsupport::Pty other;
+    const termios2 othersLine = lineOf(other);
+    for (const bool byProbe : {false, true}) {
+        SCOPED_TRACE(byProbe ? "the probe" : "the port object");
+        ports.link(kPort, pty.devicePath());
+        const StepHook hook([&](OpenStep step) {
+            if (step == OpenStep::OpenDevice) {
+                ports.link(kPort, other.devicePath());
+            }
+        });
+        _thread_com com;
+        const HANDLE probed = byProbe ? probePort("COM7") : INVALID_HANDLE_VALUE;
+        EXPECT_FALSE(byProbe ? probed != INVALID_HANDLE_VALUE : openPort(com, kPort));
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        if (probed != INVALID_HANDLE_VALUE) {
+            CloseHandle(probed);
+        }
+    }
+    EXPECT_EQ(describeLine(lineOf(other)), describeLine(othersLine));
+}
+
 // --- A program that opens the device while the open is under way ---------------------------
+
+// What else happens at the device node right after the program's open, before the tool reads
+// its watch: events that the kernel merges or that cancel out in a count of opens and closes.
+enum class Alongside {
+    Nothing,
+    AnotherOpensAndCloses,     // a second program opens and closes the node again
+    AnEarlierDescriptorCloses, // a descriptor opened before the tool's open is closed
+};
 
 struct ArrivalCase {
     const char* name;
@@ -178,6 +269,7 @@ struct ArrivalCase {
     bool watchAvailable;        // false: the system had no room for a watch on the node
     bool setsItsLine;           // the program sets its own line while the tool's open goes on
     bool letsGoBeforeTheCheck;  // the program has closed the device again before the check
+    Alongside alongside = Alongside::Nothing;
 };
 
 void PrintTo(const ArrivalCase& c, std::ostream* out) {
@@ -201,6 +293,7 @@ protected:
     }
     void TearDown() override {
         holder_.reset();
+        earlier_.reset();
         watch_.reset();
         SerialTest::TearDown();
     }
@@ -214,6 +307,13 @@ protected:
             const ArrivalCase& arrival = GetParam();
             if (step == arrival.arrival) {
                 holder_.emplace(pty.devicePath(), arrival.mode);
+                opens.count(); // read apart from the opens that follow, or they merge here too
+                if (arrival.alongside == Alongside::AnotherOpensAndCloses) {
+                    testsupport::DeviceHolder passing(pty.devicePath());
+                }
+                if (arrival.alongside == Alongside::AnEarlierDescriptorCloses) {
+                    earlier_->close();
+                }
                 opens.count();
             }
             if (step == OpenStep::CheckForNewHolders && arrival.setsItsLine) {
@@ -227,6 +327,7 @@ protected:
 
     termios2 found_{};
     std::optional<testsupport::DeviceHolder> holder_;
+    std::optional<OwnDescriptor> earlier_;
 
 private:
     std::optional<ExclusiveModeWatch> watch_;
@@ -243,6 +344,7 @@ TEST_P(ProgramArriving, IsFoundAndLeftWithItsLineAndModeAsTheyWere) {
     for (const bool byProbe : {false, true}) {
         SCOPED_TRACE(byProbe ? "the probe" : "the port object");
         leaveLine(pty, found_);
+        earlier_.emplace(pty.devicePath());
         NodeOpens opens(pty.devicePath());
         _thread_com com;
         {
@@ -267,13 +369,15 @@ TEST_P(ProgramArriving, IsFoundAndLeftWithItsLineAndModeAsTheyWere) {
             }
         }
         if (!mayOpenTheDevice) {
-            const unsigned programsOpen = 1;
+            const unsigned programsOpen =
+                arrival.alongside == Alongside::AnotherOpensAndCloses ? 2 : 1;
             EXPECT_EQ(opens.count(), programsOpen) << "the tool opened the program's device";
         }
         EXPECT_EQ(describeLine(lineOf(pty)), describeLine(expected)) << "the program's line";
         EXPECT_EQ(exclusive(), arrival.mode == testsupport::HoldMode::Exclusive)
             << "the program's exclusive mode";
         holder_.reset();
+        earlier_.reset();
     }
 }
 
@@ -292,6 +396,20 @@ const ArrivalCase kArrivals[] = {
     {"ExclusiveOpenAfterTheToolsOpenWithNoWatch", OpenStep::TakeExclusiveMode, kExclusive, false,
      false, false},
     {"OpenAndCloseAgain", OpenStep::TakeExclusiveMode, kPlain, true, false, true},
+    {"AfterTheLookWithAnotherOpenAndClose", OpenStep::OpenDevice, kPlain, true, false, false,
+     Alongside::AnotherOpensAndCloses},
+    {"AfterTheToolsOpenWithAnotherOpenAndClose", OpenStep::TakeExclusiveMode, kPlain, true, false,
+     false, Alongside::AnotherOpensAndCloses},
+    {"AfterTheLookAsAnEarlierDescriptorCloses", OpenStep::OpenDevice, kPlain, true, false, false,
+     Alongside::AnEarlierDescriptorCloses},
+    {"AfterTheToolsOpenAsAnEarlierDescriptorCloses", OpenStep::TakeExclusiveMode, kPlain, true,
+     false, false, Alongside::AnEarlierDescriptorCloses},
+    // Inside the tool's own open a lone open merges into the tool's and can't be told; with
+    // anything beside it, the watch tells.
+    {"InsideTheToolsOpenWithAnotherOpenAndClose", OpenStep::ReadWatchAtTheOpen, kPlain, true, false,
+     false, Alongside::AnotherOpensAndCloses},
+    {"InsideTheToolsOpenAsAnEarlierDescriptorCloses", OpenStep::ReadWatchAtTheOpen, kPlain, true,
+     false, false, Alongside::AnEarlierDescriptorCloses},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramArriving, ::testing::ValuesIn(kArrivals),

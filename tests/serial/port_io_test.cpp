@@ -142,21 +142,17 @@ TEST_F(PortIo, APendingLineErrorThrowsTheWaitingInputAwayAndLaterBytesAreRead) {
 
 TEST_F(PortIo, OpenThrowsAwayWhatWaitedOnTheLineBeforeIt) {
     // An earlier session left the line raw; bytes the far end sent after it closed the port
-    // wait at the device for its next opener.
+    // wait at the device for its next opener. Nothing but the port object's own open may throw
+    // them away: no handle of the tool opens the device in between.
     ASSERT_TRUE(openPort());
     com->close();
     ASSERT_TRUE(pty.write(byteRun(6, 0x30)));
-    const HANDLE plain =
-        CreateFileA("COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(plain, INVALID_HANDLE_VALUE);
-    const bool staleWaits = waitForInput(plain, 6);
-    CloseHandle(plain);
-    ASSERT_TRUE(staleWaits);
+    ASSERT_TRUE(waitForInputAtDevice(pty.devicePath(), 6));
 
     ASSERT_TRUE(openPort());
     EXPECT_EQ(waiting(), 0u) << "stale input is not read";
     ASSERT_TRUE(arrive({'n', 'e', 'w'}));
-    std::array<BYTE, 16> buffer;
+    std::array<BYTE, 16> buffer{};
     EXPECT_EQ(com->read(buffer.data(), 16), 3);
     EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()), "new");
 }

@@ -207,6 +207,34 @@ void BM_ProbeWithADeviceHeldElsewhere(benchmark::State& state) {
 }
 BENCHMARK(BM_ProbeWithADeviceHeldElsewhere)->Unit(benchmark::kMillisecond);
 
+// One open and close of a free device, as the port list's probe and Auto Connect make them:
+// wall time, which also holds what the kernel makes the open wait for.
+void BM_OpenFreeDevice(benchmark::State& state) {
+    testsupport::PortDirectory ports;
+    testsupport::Pty line;
+    ports.link(1, line.devicePath());
+    const auto names = portNames(1, 1);
+    for (auto _ : state) {
+        probe(names);
+    }
+    state.counters["processes"] = static_cast<double>(processCount());
+}
+BENCHMARK(BM_OpenFreeDevice)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// One refused open of a device that another process holds with a plain open.
+void BM_OpenHeldDevice(benchmark::State& state) {
+    testsupport::PortDirectory ports;
+    testsupport::Pty line;
+    ports.link(1, line.devicePath());
+    testsupport::DeviceHolder holder(line.devicePath());
+    const auto names = portNames(1, 1);
+    for (auto _ : state) {
+        probe(names);
+    }
+    state.counters["processes"] = static_cast<double>(processCount());
+}
+BENCHMARK(BM_OpenHeldDevice)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

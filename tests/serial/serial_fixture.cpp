@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/ioctl.h>
@@ -31,10 +32,25 @@ std::set<pid_t> threadIds() {
     return ids;
 }
 
+// The inotify watches that the process's descriptors hold: the "inotify wd:" lines of their
+// /proc/self/fdinfo entries.
+std::size_t inotifyWatches() {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fdinfo")) {
+        std::ifstream info(entry.path());
+        for (std::string line; std::getline(info, line);) {
+            count += line.rfind("inotify wd:", 0) == 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 Resources Resources::now() {
-    return {entriesIn("/proc/self/fd"), threadIds(), win32_testing::OpenHandleCount()};
+    // The layer's kept descriptors are made once for the process's life, whichever test is first.
+    const std::size_t descriptors = entriesIn("/proc/self/fd") - win32_testing::KeptDescriptors();
+    return {descriptors, threadIds(), win32_testing::OpenHandleCount(), inotifyWatches()};
 }
 
 std::set<pid_t> threadsAdded(const Resources& earlier, const Resources& later) {
@@ -97,6 +113,23 @@ void SerialTest::TearDown() {
     EXPECT_EQ(after.descriptors, before_.descriptors) << "descriptors leaked";
     EXPECT_EQ(threadsAdded(before_, after), std::set<pid_t>{}) << "threads left running";
     EXPECT_EQ(after.handles, before_.handles) << "handles left open";
+    EXPECT_EQ(after.watches, before_.watches) << "file watches left set";
+}
+
+bool waitForInputAtDevice(const std::string& path, std::size_t count,
+                          std::chrono::milliseconds timeout) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int queued = 0;
+    while (::ioctl(fd, FIONREAD, &queued) == 0 && static_cast<std::size_t>(queued) < count &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ::close(fd);
+    return static_cast<std::size_t>(queued) >= count;
 }
 
 HANDLE probePort(const char* name) {

@@ -22,11 +22,12 @@ namespace serialtest {
 
 using namespace std::chrono_literals;
 
-// Open descriptors, threads and handles of the process at one moment.
+// Open descriptors, threads, handles and file watches of the process at one moment.
 struct Resources {
     std::size_t descriptors;
     std::set<pid_t> threads; // their ids
     std::size_t handles;
+    std::size_t watches; // inotify watches set on files through the process's descriptors
 
     static Resources now();
 };
@@ -45,6 +46,12 @@ std::vector<std::uint8_t> byteRun(std::size_t count, std::uint8_t first = 0);
 
 // Waits until at least `count` bytes wait in the port's input queue; false after `timeout`.
 bool waitForInput(HANDLE port, DWORD count, std::chrono::milliseconds timeout = 5s);
+
+// Waits until at least `count` bytes wait at the device `path` for its next reader, looked at
+// through a plain descriptor of the test's own, whose close throws nothing away; false after
+// `timeout`.
+bool waitForInputAtDevice(const std::string& path, std::size_t count,
+                          std::chrono::milliseconds timeout = 5s);
 
 // Opens the port name for this process alone, as the dialog's port list probes each name.
 HANDLE probePort(const char* name);

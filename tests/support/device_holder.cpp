@@ -1,15 +1,55 @@
 #include "device_holder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sched.h>
 #include <stdexcept>
+#include <string>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
 
 namespace {
+
+// Waits until the release pipe (standard input) closes.
+void waitForRelease() {
+    char ignored;
+    while (::read(STDIN_FILENO, &ignored, 1) < 0 && errno == EINTR) {
+    }
+}
+
+// The second thread of a holder whose main thread ends: it waits for the release, then ends the
+// process. Raw system calls only, on a stack of its own that no sanitizer knows of.
+__attribute__((no_sanitize("address", "thread", "undefined"))) int keepUntilRelease(void*) {
+    char ignored;
+    while (::syscall(SYS_read, STDIN_FILENO, &ignored, 1) < 0 && errno == EINTR) {
+    }
+    ::syscall(SYS_exit_group, 0);
+    return 0;
+}
+
+alignas(16) char g_keeperStack[64 * 1024]; // used in the child alone
+
+// Hands the open device to a second thread of the process and ends the main thread, so that
+// the process's own descriptor list in /proc shows nothing.
+[[noreturn]] void endMainThread() {
+    constexpr int kThread =
+        CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_SIGHAND | CLONE_THREAD | CLONE_SYSVSEM;
+    const char ready =
+        ::clone(keepUntilRelease, g_keeperStack + sizeof g_keeperStack, kThread, nullptr) > 0 ? '1'
+                                                                                              : '0';
+    [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
+    for (;;) {
+        ::syscall(SYS_exit, 0); // this thread alone
+    }
+}
 
 // The child's whole life: only calls that are safe after a fork in a process with threads.
 // Its standard input is the release pipe and its standard output the ready pipe; every other
@@ -17,18 +57,39 @@ namespace {
 [[noreturn]] void holdInChild(const char* path, HoldMode mode) {
     ::close_range(3, ~0U, 0);
     const int fd = ::open(path, O_RDWR | O_NOCTTY);
-    const bool opened = fd >= 0 && (mode == HoldMode::Plain || ::ioctl(fd, TIOCEXCL) == 0);
+    const bool opened = fd >= 0 && (mode != HoldMode::Exclusive || ::ioctl(fd, TIOCEXCL) == 0);
+    if (opened && mode == HoldMode::MainThreadEnded) {
+        endMainThread();
+    }
     const char ready = opened ? '1' : '0';
     [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
-    char ignored;
-    while (::read(STDIN_FILENO, &ignored, 1) < 0 && errno == EINTR) {
-    }
+    waitForRelease();
     // The mode stays with the terminal while anyone else has it open: a careful program
     // clears it as it lets go, as the tool does.
     if (opened && mode == HoldMode::Exclusive) {
         ::ioctl(fd, TIOCNXCL);
     }
     ::_exit(0);
+}
+
+// Whether the main thread of process `pid` has ended: the process shows as a zombie while its
+// other threads live on.
+bool mainThreadEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string line{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    const auto nameEnd = line.rfind(") ");
+    return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'Z';
+}
+
+bool waitForMainThreadEnd(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!mainThreadEnded(pid)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 } // namespace
@@ -62,6 +123,10 @@ DeviceHolder::DeviceHolder(const std::string& path, HoldMode mode) {
     if (got != 1 || ready != '1') {
         release();
         throw std::runtime_error("the holding process could not open " + path);
+    }
+    if (mode == HoldMode::MainThreadEnded && !waitForMainThreadEnd(child_)) {
+        release();
+        throw std::runtime_error("the holding process's main thread did not end");
     }
 }
 

@@ -1,11 +1,20 @@
-// A watch on one device node that tells of every open and close of it from the moment it is
-// set, by any process, with no search through other processes.
+// A watch on one device node that tells whether anything opened or closed it since the watch
+// last looked, by any process, with no search through other processes.
 #pragma once
 
-#include <optional>
+#include <mutex>
 #include <string>
 
 namespace win32_detail {
+
+// What the node saw since the watch last looked. The kernel merges an event into the one
+// before it when the two are alike and the first has not been taken in yet, so one open may
+// stand for several in a row.
+enum class NodeEvents {
+    None,    // nothing
+    OneOpen, // opens alone, shown as one event
+    Other,   // anything else: a close, an open and a close, events the watch lost
+};
 
 class DeviceWatch {
 public:
@@ -16,21 +25,17 @@ public:
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
 
-    // Takes in the events that have come. The kernel merges an event into the one before it
-    // when the two are alike and the first has not been taken in yet: two opens in a row show
-    // as one. Taking them in around an open of this process's own keeps the others apart.
-    void catchUp();
+    // Whether the watch still tells of opens: it was set, and the node is not gone.
+    bool available() const { return watch_ >= 0 && !lost_; }
 
-    // How many descriptors opened on the node since the watch was set are still open, this
-    // process's included, as far as the events tell them apart; closes of descriptors opened
-    // before the watch do not count. Nothing when the watch cannot tell: unavailable, its
-    // events lost, or the node gone.
-    std::optional<unsigned> stillOpenSince();
+    // Takes in the events that have come since the last call; None when unavailable.
+    NodeEvents read();
 
 private:
-    int fd_ = -1;
+    std::unique_lock<std::mutex> keptInstance_; // held while the process's kept one is used
+    int instance_ = -1;
+    int watch_ = -1;
     bool lost_ = false;
-    unsigned stillOpen_ = 0;
 };
 
 } // namespace win32_detail
