@@ -1,0 +1,28 @@
+// A temporary stand-in for the system's dev/ and sys/class/tty/, for the scan of the serial
+// devices present.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace serialtest {
+
+class DeviceTree {
+public:
+    DeviceTree();
+    ~DeviceTree();
+    DeviceTree(const DeviceTree&) = delete;
+    DeviceTree& operator=(const DeviceTree&) = delete;
+
+    // A device node stand-in; `portType` is what the driver reports through sysfs, if anything.
+    void add(const std::string& name, std::optional<int> portType = std::nullopt);
+
+    std::string root() const { return root_.string(); }
+    std::string dev(const std::string& name) const { return (root_ / "dev" / name).string(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+} // namespace serialtest
