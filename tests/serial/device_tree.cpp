@@ -28,4 +28,8 @@ void DeviceTree::add(const std::string& name, std::optional<int> portType) {
     }
 }
 
+void DeviceTree::link(const std::string& name, const std::string& target) {
+    std::filesystem::create_symlink(target, root_ / "dev" / name);
+}
+
 } // namespace serialtest
