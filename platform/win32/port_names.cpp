@@ -1,5 +1,6 @@
 #include "detail/port_names.h"
 
+#include "port_mapping.h"
 #include "win32_testing.h"
 
 #include <algorithm>
@@ -177,6 +178,14 @@ std::vector<std::string> ScanSerialDevices(const std::string& root) {
 }
 
 } // namespace win32_detail
+
+std::string PortMappingWarning() {
+    const auto ports = win32_detail::ReadPortsVariable();
+    if (ports.meaning != win32_detail::PortsVariable::Meaning::NoDirectory) {
+        return {};
+    }
+    return "COMDLG_PORTS=" + ports.value + " names no directory: no serial ports are mapped";
+}
 
 std::vector<std::string> win32_testing::ScanSerialDevices(const std::string& root) {
     return win32_detail::ScanSerialDevices(root);

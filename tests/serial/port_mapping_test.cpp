@@ -1,8 +1,10 @@
 // What COMDLG_PORTS makes of the port names: a directory maps its links and nothing else;
 // not set or empty, the devices present are numbered; set to anything that is no directory,
-// no name maps to a device at all and the devices present are not looked at.
+// no name maps to a device at all, the devices present are not looked at, and the start-up
+// warning says so.
 #include "detail/port_names.h"
 #include "device_tree.h"
+#include "port_mapping.h"
 #include "serial_fixture.h"
 #include "win32_testing.h"
 
@@ -125,13 +127,14 @@ std::string resolved(const std::string& path) {
 
 class MappingValue : public PortsVariableTest, public ::testing::WithParamInterface<MappingCase> {};
 
-TEST_P(MappingValue, OpensThePseudoTerminalAtItsNumberAndNothingElse) {
+TEST_P(MappingValue, OpensThePseudoTerminalAtItsNumberAndNothingElseWithNoWarning) {
     const VariableSetting setting(valueOf(GetParam().value));
     // The device is checked before anything is opened: a mapping gone wrong could lead to a
     // real device of this machine.
     ASSERT_EQ(resolved(win32_detail::DevicePathForPort(GetParam().opens)),
               resolved(pty.devicePath()));
     EXPECT_EQ(probeAll(), std::vector<int>{GetParam().opens});
+    EXPECT_EQ(PortMappingWarning(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,6 +175,13 @@ TEST_P(NoDirectory, ATypedNameFailsAsAMissingPort) {
         EXPECT_EQ(probePort(name.c_str()), INVALID_HANDLE_VALUE) << name;
         EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << name;
     }
+}
+
+TEST_P(NoDirectory, TheWarningNamesTheVariableAndItsValue) {
+    const std::optional<std::string> value = valueOf(GetParam().value);
+    const VariableSetting setting(value);
+    EXPECT_EQ(PortMappingWarning(),
+              "COMDLG_PORTS=" + *value + " names no directory: no serial ports are mapped");
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NoDirectory,
