@@ -1,5 +1,6 @@
 #include "detail/port_names.h"
 
+#include "port_mapping.h"
 #include "win32_testing.h"
 
 #include <algorithm>
@@ -68,23 +69,43 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
-// The scan of the live system, done again whenever /dev changes. The probe looks up 256 names
-// in a row, and a scan reads a file for every ttyS node.
-std::vector<std::string> liveSerialDevices() {
-    static std::mutex mutex;
-    static timespec scannedAt{-1, 0};
-    static std::vector<std::string> devices;
+// The scan of the live system, done again whenever its dev/ changes. The probe looks up 256
+// names in a row, and a scan reads a file for every ttyS node.
+class LiveScan {
+public:
+    // The devices present under the scan's root, scanned again if its dev/ has changed.
+    std::vector<std::string> devices() {
+        std::lock_guard lock(mutex_);
+        struct stat dev {};
+        if (::stat((withoutTrailingSlash(root_) + "/dev").c_str(), &dev) != 0) {
+            return {};
+        }
+        if (dev.st_mtim.tv_sec != scannedAt_.tv_sec || dev.st_mtim.tv_nsec != scannedAt_.tv_nsec) {
+            devices_ = ScanSerialDevices(root_);
+            scannedAt_ = dev.st_mtim;
+        }
+        return devices_;
+    }
 
-    struct stat dev {};
-    if (::stat("/dev", &dev) != 0) {
-        return {};
+    // Scans under `root` from now on, forgetting the last scan.
+    void setRoot(const std::string& root) {
+        std::lock_guard lock(mutex_);
+        root_ = root;
+        scannedAt_ = {-1, 0};
+        devices_.clear();
     }
-    std::lock_guard lock(mutex);
-    if (dev.st_mtim.tv_sec != scannedAt.tv_sec || dev.st_mtim.tv_nsec != scannedAt.tv_nsec) {
-        devices = ScanSerialDevices("/");
-        scannedAt = dev.st_mtim;
-    }
-    return devices;
+
+private:
+    std::mutex mutex_;
+    std::string root_ = "/";
+    timespec scannedAt_{-1, 0};
+    std::vector<std::string> devices_;
+};
+
+// The one scan of the process, which every look-up of a name shares.
+LiveScan& liveScan() {
+    static LiveScan scan;
+    return scan;
 }
 
 bool isDirectory(const char* path) {
@@ -107,15 +128,32 @@ int PortNumberFromName(const char* name) {
     return std::atoi(digits);
 }
 
+PortsVariable ReadPortsVariable() {
+    const char* value = std::getenv("COMDLG_PORTS");
+    if (value == nullptr || *value == '\0') {
+        return {PortsVariable::Meaning::NotSet, {}};
+    }
+    const auto meaning = isDirectory(value) ? PortsVariable::Meaning::Directory
+                                            : PortsVariable::Meaning::NoDirectory;
+    return {meaning, value};
+}
+
 std::string DevicePathForPort(int number) {
     if (number <= 0) {
         return {};
     }
-    const char* links = std::getenv("COMDLG_PORTS");
-    if (links != nullptr && isDirectory(links)) {
-        return withoutTrailingSlash(links) + "/com" + std::to_string(number);
+    const PortsVariable ports = ReadPortsVariable();
+    switch (ports.meaning) {
+    case PortsVariable::Meaning::Directory:
+        return withoutTrailingSlash(ports.value) + "/com" + std::to_string(number);
+    case PortsVariable::Meaning::NoDirectory:
+        // A mistyped or vanished directory must not hand the real devices (such as the
+        // kernel's console) to a tool that meant to talk to test or simulated ports.
+        return {};
+    case PortsVariable::Meaning::NotSet:
+        break;
     }
-    const auto devices = liveSerialDevices();
+    const auto devices = liveScan().devices();
     return static_cast<std::size_t>(number) <= devices.size() ? devices[number - 1] : std::string();
 }
 
@@ -141,6 +179,18 @@ std::vector<std::string> ScanSerialDevices(const std::string& root) {
 
 } // namespace win32_detail
 
+std::string PortMappingWarning() {
+    const auto ports = win32_detail::ReadPortsVariable();
+    if (ports.meaning != win32_detail::PortsVariable::Meaning::NoDirectory) {
+        return {};
+    }
+    return "COMDLG_PORTS=" + ports.value + " names no directory: no serial ports are mapped";
+}
+
 std::vector<std::string> win32_testing::ScanSerialDevices(const std::string& root) {
     return win32_detail::ScanSerialDevices(root);
+}
+
+void win32_testing::SetSerialDeviceRoot(const std::string& root) {
+    win32_detail::liveScan().setRoot(root);
 }

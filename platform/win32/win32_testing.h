@@ -67,4 +67,8 @@ std::size_t OpenHandleCount();
 // their port numbers, as the mapping of names without COMDLG_PORTS numbers them.
 std::vector<std::string> ScanSerialDevices(const std::string& root);
 
+// Makes the mapping of names without COMDLG_PORTS number the devices under `root` in place of
+// the system's, so a test sees whether it was reached; "/" brings the system's back.
+void SetSerialDeviceRoot(const std::string& root);
+
 } // namespace win32_testing

@@ -1,6 +1,7 @@
 // Opening and closing ports: which names open which devices, what may not be opened, and
 // that reopening and closing leave nothing behind.
 #include "device_holder.h"
+#include "device_tree.h"
 #include "serial_fixture.h"
 #include "thread_com.h"
 #include "win32_testing.h"
@@ -18,20 +19,6 @@
 
 namespace serialtest {
 namespace {
-
-// The numbers 1 to 256 that open, as the dialog's probe tries them.
-std::vector<int> probeAll() {
-    std::vector<int> found;
-    for (int number = 1; number <= 256; ++number) {
-        const std::string name = "COM" + std::to_string(number);
-        const HANDLE port = probePort(name.c_str());
-        if (port != INVALID_HANDLE_VALUE) {
-            found.push_back(number);
-            CloseHandle(port);
-        }
-    }
-    return found;
-}
 
 // --- Names -------------------------------------------------------------------------------
 
@@ -296,34 +283,6 @@ TEST_F(SerialTest, TheSameObjectOpensAgainAfterClose) {
 }
 
 // --- The device scan used without COMDLG_PORTS -------------------------------------------
-
-class DeviceTree {
-public:
-    DeviceTree() {
-        std::string pattern = std::filesystem::temp_directory_path() / "comdlg-root-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "dev");
-        std::filesystem::create_directories(root_ / "sys/class/tty");
-    }
-    ~DeviceTree() { std::filesystem::remove_all(root_); }
-
-    // A device node stand-in; `portType` is what the driver reports through sysfs, if anything.
-    void add(const std::string& name, std::optional<int> portType = std::nullopt) {
-        std::ofstream(root_ / "dev" / name).put('\0');
-        if (portType) {
-            std::filesystem::create_directories(root_ / "sys/class/tty" / name);
-            std::ofstream(root_ / "sys/class/tty" / name / "type") << *portType << "\n";
-        }
-    }
-    std::string root() const { return root_.string(); }
-    std::string dev(const std::string& name) const { return (root_ / "dev" / name).string(); }
-
-private:
-    std::filesystem::path root_;
-};
 
 TEST(SerialDeviceScan, NumbersThePresentDevicesByFamilyThenIndex) {
     DeviceTree tree;

@@ -136,6 +136,19 @@ HANDLE probePort(const char* name) {
     return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+std::vector<int> probeAll() {
+    std::vector<int> found;
+    for (int number = 1; number <= 256; ++number) {
+        const std::string name = "COM" + std::to_string(number);
+        const HANDLE port = probePort(name.c_str());
+        if (port != INVALID_HANDLE_VALUE) {
+            found.push_back(number);
+            CloseHandle(port);
+        }
+    }
+    return found;
+}
+
 void setPlainLine(_base_com& com, int number, DWORD baudRate) {
     com.line_settings.BaudRate = baudRate;
     com.line_settings.ByteSize = 8;

@@ -56,6 +56,9 @@ bool waitForInputAtDevice(const std::string& path, std::size_t count,
 // Opens the port name for this process alone, as the dialog's port list probes each name.
 HANDLE probePort(const char* name);
 
+// The numbers 1 to 256 that open, as the dialog's probe tries them.
+std::vector<int> probeAll();
+
 // Fills in what the dialog writes before an open: the rate, 8 data bits, no parity, one stop
 // bit and the port number.
 void setPlainLine(_base_com& com, int number, DWORD baudRate = 19200);

@@ -1,11 +1,13 @@
 // The program as its user starts it: the real executable through `main`, on the offscreen
 // platform with no port to find, ended by Esc or by the close box. It ends with status 0 and
-// makes nothing of its command line, not even the options that Qt would take for itself.
+// makes nothing of its command line, not even the options that Qt would take for itself. A
+// COMDLG_PORTS that names no directory is told of once on standard error.
 
 #include "pty_pair.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,9 +36,11 @@ struct Finished {
     std::string output;
 };
 
-// Runs the program with the arguments, gathering its standard output until it ends; a program
-// still running after `allowed` is killed.
-Finished RunProgram(const std::vector<std::string>& arguments, std::chrono::seconds allowed) {
+// Runs the program with the arguments, gathering its standard output until it ends, and its
+// standard error at the end of the file `errors` if one is given; a program still running after
+// `allowed` is killed.
+Finished RunProgram(const std::vector<std::string>& arguments, std::chrono::seconds allowed,
+                    const std::string& errors = {}) {
     Finished finished;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
@@ -50,6 +55,10 @@ Finished RunProgram(const std::vector<std::string>& arguments, std::chrono::seco
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+    }
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -109,19 +118,44 @@ protected:
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("QT_PLUGIN_PATH", COMDLG_DRIVER_PLUGINS, 1);
     }
-    void TearDown() override { std::remove(styleSheet.c_str()); }
+    void TearDown() override {
+        std::fputs(Errors().c_str(), stderr); // what the program said stays in the test's log
+        std::remove(styleSheet.c_str());
+        std::remove(errors.c_str());
+    }
 
-    // Starts the program with the driver ending it by `ending`.
+    // Starts the program with the driver ending it by `ending`; its standard error is added to
+    // the file `errors`.
     Finished Start(const char* ending, const std::vector<std::string>& options = {}) {
         setenv("QT_QPA_GENERIC_PLUGINS", (std::string("comdlgkeydriver:") + ending).c_str(), 1);
         std::vector<std::string> arguments{COMDLG_TOOL_PATH};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        return RunProgram(arguments, 60s);
+        return RunProgram(arguments, 60s, errors);
+    }
+
+    // What the program's runs in this test wrote to their standard error.
+    std::string Errors() const {
+        std::ifstream file(errors);
+        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
     testsupport::PortDirectory ports; // empty: the probe finds nothing
     const std::string styleSheet = ports.path() + "/red.qss";
+    const std::string errors = ports.path() + "/errors.txt";
 };
+
+// How many times `line` stands as a whole line in `text`.
+std::size_t CountLines(const std::string& text, const std::string& line) {
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        count += text.compare(start, stop - start, line) == 0 ? 1 : 0;
+        start = stop + 1;
+    }
+    return count;
+}
 
 TEST_F(MainPath, EndsWithStatusZeroAfterEscAndAfterTheCloseBox) {
     for (const char* ending : {"escape", "close"}) {
@@ -154,6 +188,24 @@ TEST_F(MainPath, QtsOwnOptionsChangeNothing) {
         EXPECT_TRUE(WIFEXITED(finished.status) && WEXITSTATUS(finished.status) == 0) << options[0];
     }
     EXPECT_FALSE(watch.opened()) << "the style sheet file was read";
+}
+
+// The dialog probes all 256 names at start; the warning comes once, not once per name.
+TEST_F(MainPath, AVariableThatNamesNoDirectoryIsToldOnceOnStandardError) {
+    const std::string missing = ports.path() + "/absent";
+    const std::string warning =
+        "COMDLG_PORTS=" + missing + " names no directory: no serial ports are mapped";
+    setenv("COMDLG_PORTS", missing.c_str(), 1); // the port directory restores it
+    const Finished finished = Start("escape");
+    ASSERT_TRUE(finished.ended) << "still running; errors: " << Errors();
+    EXPECT_TRUE(WIFEXITED(finished.status) && WEXITSTATUS(finished.status) == 0);
+    EXPECT_EQ(CountLines(Errors(), warning), 1u) << Errors();
+}
+
+TEST_F(MainPath, ADirectoryOfPortsIsNotWarnedOf) {
+    const Finished finished = Start("escape");
+    ASSERT_TRUE(finished.ended) << "still running; errors: " << Errors();
+    EXPECT_EQ(Errors().find("COMDLG_PORTS"), std::string::npos) << Errors();
 }
 
 } // namespace
