@@ -2,6 +2,7 @@
 
 #include "control_classes.h"
 #include "dialog_window.h"
+#include "one_line_entries.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -27,6 +28,25 @@ QCompleter* StandInCompleter(QWidget* dialog) {
     }
     return completer;
 }
+
+// A combo box whose dropped list draws every entry one line high, whatever characters it
+// holds (the port list's entries end in CR LF). That drawing is set up when the list first
+// drops: a list never dropped makes no list view.
+class ComboWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        if (!entriesOnOneLine_) {
+            DrawEntriesOnOneLine(*this);
+            entriesOnOneLine_ = true;
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool entriesOnOneLine_ = false;
+};
 
 // An editable drop-down list. The selection is kept here rather than in the Qt widget: text
 // typed into the edit field leaves the list without a selection while the text stays, which
@@ -58,7 +78,7 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override {
-        combo_ = new QComboBox(parent);
+        combo_ = new ComboWidget(parent);
         // What setEditable(true) does in the classic look, with the stand-in completer on the
         // new field.
         auto* field = new QLineEdit(combo_);

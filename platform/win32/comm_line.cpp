@@ -22,6 +22,35 @@ bool asksForPlainLine(const DCB& settings) {
            !settings.fNull && settings.fRtsControl == RTS_CONTROL_DISABLE;
 }
 
+// The rates that have a code of their own. Other programs read a line's rate through its code
+// (the C library knows no rate for the "other rate" code), so a rate with one is set by it.
+struct RateCode {
+    DWORD rate;
+    tcflag_t code;
+};
+
+constexpr RateCode kRateCodes[] = {
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},
+    {150, B150},         {200, B200},         {300, B300},         {600, B600},
+    {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+    {3500000, B3500000}, {4000000, B4000000},
+};
+
+// The output rate code for `rate`: its own where it has one, else the "other rate" code that
+// takes the rate from c_ospeed.
+tcflag_t rateCodeOf(DWORD rate) {
+    for (const RateCode& known : kRateCodes) {
+        if (known.rate == rate) {
+            return known.code;
+        }
+    }
+    return BOTHER;
+}
+
 } // namespace
 
 namespace win32_detail {
@@ -41,7 +70,7 @@ void MakeRawLine(termios2& line, DWORD baudRate) {
     MakeQuietLine(line);
     // The input rate code left at 0 means "as the output rate".
     line.c_cflag &= ~(CBAUD | CIBAUD);
-    line.c_cflag |= BOTHER;
+    line.c_cflag |= rateCodeOf(baudRate);
     line.c_ospeed = baudRate;
     line.c_ispeed = baudRate;
 }

@@ -5,7 +5,10 @@
 #include "dialog_fixture.h"
 #include "win32_testing.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <filesystem>
@@ -24,6 +27,26 @@ int OpenDescriptors() {
     return static_cast<int>(listed) - static_cast<int>(win32_testing::KeptDescriptors());
 }
 
+// Drops the list as the user does from the keyboard and gives the height of each entry of
+// the dropped list, in order; closes the list again the same way.
+std::vector<int> DroppedEntryHeights(HWND list) {
+    auto* combo = static_cast<QComboBox*>(AfxWidgetFromHandle(list));
+    SetFocus(list);
+    EXPECT_TRUE(testsupport::PressKey(Qt::Key_Down, Qt::AltModifier));
+    EXPECT_TRUE(combo->view()->isVisible()) << "the list did not drop";
+    std::vector<int> heights;
+    for (int row = 0; row < combo->count(); ++row) {
+        heights.push_back(combo->view()->visualRect(combo->model()->index(row, 0)).height());
+    }
+    EXPECT_TRUE(testsupport::PressKey(Qt::Key_Escape));
+    // The dialog's window has the keys again once the window system has moved them back.
+    EXPECT_TRUE(testsupport::PumpUntil([combo] {
+        return !combo->view()->isVisible() &&
+               QGuiApplication::focusWindow() == combo->window()->windowHandle();
+    }));
+    return heights;
+}
+
 using Ports = DialogTest;
 
 // In the order of their numbers, not of their names: COM9 comes before COM10.
@@ -39,6 +62,26 @@ TEST_F(Ports, TheListShowsThePortsThatOpenInAscendingOrder) {
                   (Entries{"COM2\r\n", "COM9\r\n", "COM10\r\n", "COM100\r\n"}));
         EXPECT_EQ(dialog.m_portList.GetCurSel(), 0);
         EXPECT_EQ(TextOf(dialog.m_portList.m_hWnd), "COM2\r\n");
+    });
+}
+
+// Each entry of the dropped port list is one line high, as high as each of the baud list's,
+// whatever its CR LF; the entries keep it.
+TEST_F(Ports, TheDroppedListShowsEachPortOneLineHighAndKeepsItsText) {
+    Pty three, twelve;
+    ports.link(3, three.devicePath());
+    ports.link(12, twelve.devicePath());
+    Run([&](HWND) {
+        const std::vector<int> baudHeights = DroppedEntryHeights(dialog.m_baudList.m_hWnd);
+        ASSERT_FALSE(baudHeights.empty());
+        const int oneLine = baudHeights.front();
+        EXPECT_EQ(baudHeights, std::vector<int>(baudHeights.size(), oneLine));
+        EXPECT_EQ(DroppedEntryHeights(dialog.m_portList.m_hWnd),
+                  (std::vector<int>{oneLine, oneLine}));
+
+        EXPECT_EQ(EntriesOf(dialog.m_portList.m_hWnd), (Entries{"COM3\r\n", "COM12\r\n"}));
+        EXPECT_EQ(TextOf(dialog.m_portList.m_hWnd), "COM3\r\n");
+        EXPECT_EQ(dialog.cancels, 0) << "Esc closed the dialog, not the dropped list";
     });
 }
 

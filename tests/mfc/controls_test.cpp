@@ -3,8 +3,10 @@
 
 #include "test_dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -166,6 +168,53 @@ TEST_F(Controls, AChoiceFromTheDroppedListNotifiesAndShowsTheEntry) {
         EXPECT_EQ(dialog.selectionChanges, 1);
         EXPECT_EQ(dialog.m_list.GetCurSel(), 1);
         EXPECT_EQ(TextOf(dialog.m_list.m_hWnd), "two");
+    });
+}
+
+// The dropped list draws an entry with characters in it that would start a new line one line
+// high, as the same text without them: at the end, as the port list's entries have CR LF, or
+// inside. The closed list's field shows the port list's entries without them too.
+TEST_F(Controls, AnEntryWithALineBreakDrawsAsItsTextOnOneLine) {
+    const std::vector<std::string> withBreaks = {
+        "COM1\r\n",         "CO\nM1", "CO\rM1", "CO\r\nM1",
+        "CO\xE2\x80\xA8M1", // line separator
+        "CO\xE2\x80\xA9M1", // paragraph separator
+    };
+    RunModal(dialog, [&](HWND) {
+        auto* combo = static_cast<QComboBox*>(AfxWidgetFromHandle(dialog.m_list.m_hWnd));
+        const int plain = dialog.m_list.AddString("COM1");
+        const int other = dialog.m_list.AddString("COM2");
+        for (const std::string& text : withBreaks) {
+            dialog.m_list.AddString(text.c_str());
+        }
+        dialog.m_list.SetCurSel(0); // "one": the entries compared are all unselected
+
+        combo->showPopup();
+        ASSERT_TRUE(combo->view()->isVisible());
+        const auto entry = [view = combo->view()](int row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            view->scrollTo(index); // the list shows only a few entries at a time
+            return view->viewport()->grab(view->visualRect(index)).toImage();
+        };
+        EXPECT_NE(entry(other), entry(plain)) << "the drawing shows no text";
+        for (int row = other + 1; row < combo->count(); ++row) {
+            EXPECT_EQ(entry(row).height(), entry(0).height()) << withBreaks[row - other - 1];
+            EXPECT_EQ(entry(row), entry(plain)) << withBreaks[row - other - 1];
+        }
+        combo->hidePopup();
+
+        QWidget* field = combo->lineEdit();
+        ASSERT_FALSE(field->hasFocus()) << "a blinking cursor would differ";
+        dialog.m_list.SetCurSel(plain);
+        const QImage plainField = field->grab().toImage();
+        dialog.m_list.SetCurSel(other + 1);
+        EXPECT_EQ(field->grab().toImage(), plainField);
+
+        // Drawn without them, the entries still hold them.
+        std::vector<std::string> entries = {"one", "two", "three", "COM1", "COM2"};
+        entries.insert(entries.end(), withBreaks.begin(), withBreaks.end());
+        EXPECT_EQ(EntriesOf(dialog.m_hWnd, IDC_LIST), entries);
+        EXPECT_EQ(TextOf(dialog.m_list.m_hWnd), "COM1\r\n");
     });
 }
 

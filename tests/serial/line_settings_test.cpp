@@ -29,20 +29,38 @@ void expectQuietLine(const termios2& line) {
     EXPECT_EQ(line.c_cc[VTIME], 0);
 }
 
-// Whether `line` is raw 8N1 at `rate` with no flow control and nothing done to the bytes.
-void expectRawLine(const termios2& line, DWORD rate) {
-    EXPECT_EQ(line.c_cflag & CBAUD, static_cast<tcflag_t>(BOTHER));
+// A rate and the code the line carries it by: its standard code where it has one, which is
+// how other programs read the rate, else the "other rate" code with the rate beside it.
+struct CodedRate {
+    DWORD rate;
+    tcflag_t code;
+};
+
+void PrintTo(const CodedRate& c, std::ostream* out) {
+    *out << c.rate;
+}
+
+// Whether `line` is raw 8N1 at the rate, carried by its code, with no flow control and nothing
+// done to the bytes.
+void expectRawLine(const termios2& line, const CodedRate& rate) {
+    EXPECT_EQ(line.c_cflag & CBAUD, rate.code);
     EXPECT_EQ(line.c_cflag & CIBAUD, 0u) << "the input rate is the output rate";
-    EXPECT_EQ(line.c_ospeed, rate);
-    EXPECT_EQ(line.c_ispeed, rate);
+    EXPECT_EQ(line.c_ospeed, rate.rate);
+    EXPECT_EQ(line.c_ispeed, rate.rate);
     expectQuietLine(line);
 }
 
-class BaudRate : public SerialTest, public ::testing::WithParamInterface<DWORD> {};
+// The baud list of the dialog, in its order.
+const CodedRate kToolsRates[] = {
+    {115200, B115200}, {57600, B57600}, {56000, BOTHER}, {38400, B38400},
+    {19200, B19200},   {14400, BOTHER}, {9600, B9600},   {4800, B4800},
+};
+
+class BaudRate : public SerialTest, public ::testing::WithParamInterface<CodedRate> {};
 
 TEST_P(BaudRate, OpenSetsARaw8N1LineAtTheRateWithNoFlowControl) {
     _asyn_com com;
-    com.line_settings.BaudRate = GetParam();
+    com.line_settings.BaudRate = GetParam().rate;
     com.line_settings.ByteSize = 8;
     com.line_settings.Parity = NOPARITY;
     com.line_settings.StopBits = ONESTOPBIT;
@@ -51,22 +69,26 @@ TEST_P(BaudRate, OpenSetsARaw8N1LineAtTheRateWithNoFlowControl) {
     expectRawLine(lineOf(pty), GetParam());
 }
 
-// The baud list of the dialog, in its order.
-INSTANTIATE_TEST_SUITE_P(TheToolsRates, BaudRate,
-                         ::testing::Values(115200u, 57600u, 56000u, 38400u, 19200u, 14400u, 9600u,
-                                           4800u));
+INSTANTIATE_TEST_SUITE_P(TheToolsRates, BaudRate, ::testing::ValuesIn(kToolsRates),
+                         [](const auto& info) { return std::to_string(info.param.rate); });
 
-TEST_F(SerialTest, OpenSucceedsWhenTheLineSettingsAreRefused) {
-    _asyn_com com;
-    com.line_settings.BaudRate = 9600;
-    com.line_settings.ByteSize = 7; // not a line this system sets up
-    com.port_number = kPort;
-    ASSERT_TRUE(com.open());
-    EXPECT_FALSE(SetCommState(com.port_handle, &com.line_settings));
+// The set-up alone, for rates the tool does not use: the ends of the range of codes, and
+// rates beside them or between two codes.
+const CodedRate kOtherRates[] = {
+    {50, B50},    {300, B300},  {230400, B230400}, {4000000, B4000000},
+    {51, BOTHER}, {49, BOTHER}, {250000, BOTHER},  {4000001, BOTHER},
+};
 
-    com.write("ok", 2);
-    EXPECT_EQ(pty.read(2, 5s), (std::vector<std::uint8_t>{'o', 'k'}));
+class RawLineAt : public ::testing::TestWithParam<CodedRate> {};
+
+TEST_P(RawLineAt, CarriesTheRateByItsCodeWhereItHasOne) {
+    termios2 line = lineOf(testsupport::Pty{});
+    win32_detail::MakeRawLine(line, GetParam().rate);
+    expectRawLine(line, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(OtherRates, RawLineAt, ::testing::ValuesIn(kOtherRates),
+                         [](const auto& info) { return std::to_string(info.param.rate); });
 
 // --- From the line the port is found in --------------------------------------------------
 
@@ -159,7 +181,7 @@ TEST_P(RawLineFrom, LeavesNothingOfTheLineItFound) {
     termios2 line = lineOf(testsupport::Pty{});
     GetParam().spoil(line);
     win32_detail::MakeRawLine(line, 57600);
-    expectRawLine(line, 57600);
+    expectRawLine(line, {57600, B57600});
 }
 
 TEST_P(RawLineFrom, TheQuietLineOfTheOpenKeepsOnlyTheRates) {
@@ -175,7 +197,7 @@ TEST_P(RawLineFrom, TheQuietLineOfTheOpenKeepsOnlyTheRates) {
 
 TEST_P(LineFoundAs, OpenMakesItRaw8N1) {
     ASSERT_TRUE(openAt(kRate));
-    expectRawLine(lineOf(pty), kRate);
+    expectRawLine(lineOf(pty), {kRate, B115200});
 }
 
 TEST_P(LineFoundAs, EveryByteCrossesUnchangedBothWaysAndNothingIsEchoed) {

@@ -16,7 +16,8 @@ void MakeQuietLine(termios2& line);
 
 // Turns `line`, whatever it was found as, into raw 8-bit data at `baudRate`: 8 data bits, no
 // parity, one stop bit, no flow control, no processing of the bytes either way, no echo, no
-// signal keys, reads that return what has come.
+// signal keys, reads that return what has come. A rate with a standard code is set by that
+// code, any other as an arbitrary rate; the input rate is the output rate.
 void MakeRawLine(termios2& line, DWORD baudRate);
 
 } // namespace win32_detail
