@@ -25,6 +25,18 @@ step "plain build and tests"
 "$top/scripts/build.sh" plain
 run_ctest "$top/build/plain"
 
+# Run as root, the serial tests also run as an ordinary user, who may look into no other
+# user's processes: the look for a device's holders takes another path then.
+serial_tests="$top/build/plain/tests/serial/serial_tests"
+if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null; then
+    if (cd / && runuser -u nobody -- test -x "$serial_tests"); then
+        step "serial tests as an ordinary user"
+        (cd / && runuser -u nobody -- "$serial_tests" --gtest_brief=1)
+    else
+        step "serial tests as an ordinary user: skipped, the build is not reachable for nobody"
+    fi
+fi
+
 step "address and undefined-behaviour sanitizers"
 "$top/scripts/build.sh" asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \

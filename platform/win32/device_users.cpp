@@ -62,8 +62,9 @@ Descriptors descriptorsIn(int procFd, const char* path, dev_t device) {
 }
 
 // Whether a thread of process `pid` other than its main one holds the device. Once the main
-// thread has ended, the process's descriptors show only under its other threads; a process
-// with one thread (its task list's link count is 3) has none to look into.
+// thread has ended, the process's own list of descriptors shows nothing (empty, or unreadable
+// for an opener without privileges) and they show only under its other threads. A process
+// with one thread (its task list's link count is 3) has no other to look into.
 bool otherThreadHolds(int procFd, const char* pid, dev_t device) {
     char path[64];
     std::snprintf(path, sizeof path, "%s/task", pid);
@@ -92,21 +93,31 @@ bool otherThreadHolds(int procFd, const char* pid, dev_t device) {
     return false;
 }
 
-// Whether process `pid` holds the device; false when its descriptors may not be read.
-bool processHolds(int procFd, const char* pid, dev_t device) {
+// Whether process `pid` is `user`'s: /proc/<pid> belongs to the process's effective user.
+bool ownedBy(int procFd, const char* pid, uid_t user) {
+    struct stat process {};
+    return ::fstatat(procFd, pid, &process, 0) == 0 && process.st_uid == user;
+}
+
+// Whether process `pid` holds the device, as far as `user` may look into its descriptors.
+// Without privileges only the user's own processes may be: another user's is passed over after
+// one look at its owner, which costs no more than a refused look at its descriptors.
+bool processHolds(int procFd, const char* pid, dev_t device, uid_t user) {
+    if (user != 0 && !ownedBy(procFd, pid, user)) {
+        return false;
+    }
     char path[32];
     std::snprintf(path, sizeof path, "%s/fd", pid);
     switch (descriptorsIn(procFd, path, device)) {
     case Descriptors::NameTheDevice:
         return true;
-    case Descriptors::Empty:
-        // Rare, but for a main thread that has ended: the other threads may hold it.
-        return otherThreadHolds(procFd, pid, device);
     case Descriptors::NameOthers:
+        return false;
+    case Descriptors::Empty:
     case Descriptors::Unreadable:
         break;
     }
-    return false;
+    return otherThreadHolds(procFd, pid, device);
 }
 
 } // namespace
@@ -119,9 +130,10 @@ bool OpenInAnotherProcess(dev_t device) {
     }
     char self[16];
     std::snprintf(self, sizeof self, "%d", static_cast<int>(::getpid()));
+    const uid_t user = ::geteuid();
     while (const dirent* entry = ::readdir(proc.get())) {
         if (isProcessId(entry->d_name) && std::strcmp(entry->d_name, self) != 0 &&
-            processHolds(::dirfd(proc.get()), entry->d_name, device)) {
+            processHolds(::dirfd(proc.get()), entry->d_name, device, user)) {
             return true;
         }
     }
