@@ -5,11 +5,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -25,42 +23,19 @@ void waitForRelease() {
     }
 }
 
-// The second thread of a holder whose main thread ends: it waits for the release, then ends the
-// process. Raw system calls only, on a stack of its own that no sanitizer knows of.
-__attribute__((no_sanitize("address", "thread", "undefined"))) int keepUntilRelease(void*) {
-    char ignored;
-    while (::syscall(SYS_read, STDIN_FILENO, &ignored, 1) < 0 && errno == EINTR) {
-    }
-    ::syscall(SYS_exit_group, 0);
-    return 0;
-}
-
-alignas(16) char g_keeperStack[64 * 1024]; // used in the child alone
-
-// Hands the open device to a second thread of the process and ends the main thread, so that
-// the process's own descriptor list in /proc shows nothing.
-[[noreturn]] void endMainThread() {
-    constexpr int kThread =
-        CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_SIGHAND | CLONE_THREAD | CLONE_SYSVSEM;
-    const char ready =
-        ::clone(keepUntilRelease, g_keeperStack + sizeof g_keeperStack, kThread, nullptr) > 0 ? '1'
-                                                                                              : '0';
-    [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
-    for (;;) {
-        ::syscall(SYS_exit, 0); // this thread alone
-    }
-}
-
 // The child's whole life: only calls that are safe after a fork in a process with threads.
 // Its standard input is the release pipe and its standard output the ready pipe; every other
 // descriptor inherited from the test is closed, so that it holds nothing but the device.
 [[noreturn]] void holdInChild(const char* path, HoldMode mode) {
     ::close_range(3, ~0U, 0);
-    const int fd = ::open(path, O_RDWR | O_NOCTTY);
-    const bool opened = fd >= 0 && (mode != HoldMode::Exclusive || ::ioctl(fd, TIOCEXCL) == 0);
-    if (opened && mode == HoldMode::MainThreadEnded) {
-        endMainThread();
+    if (mode == HoldMode::MainThreadEnded) {
+        // A thread can't be started safely in a child forked from a process with threads: a
+        // program of its own does it.
+        ::execl(COMDLG_THREAD_HOLDER_PATH, COMDLG_THREAD_HOLDER_PATH, path, nullptr);
+        ::_exit(127);
     }
+    const int fd = ::open(path, O_RDWR | O_NOCTTY);
+    const bool opened = fd >= 0 && (mode == HoldMode::Plain || ::ioctl(fd, TIOCEXCL) == 0);
     const char ready = opened ? '1' : '0';
     [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
     waitForRelease();
