@@ -24,6 +24,16 @@ bool isProcessId(const char* name) {
     return name[0] != '\0' && std::strspn(name, "0123456789") == std::strlen(name);
 }
 
+// The directory `path` under the directory open at `parentFd`; null when it can't be read.
+Directory openDirectoryAt(int parentFd, const char* path) {
+    const int fd = ::openat(parentFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Directory directory(fd >= 0 ? ::fdopendir(fd) : nullptr);
+    if (fd >= 0 && !directory) {
+        ::close(fd);
+    }
+    return directory;
+}
+
 enum class Descriptors {
     NameTheDevice,
     NameOthers,
@@ -35,15 +45,11 @@ enum class Descriptors {
 // /proc open at `procFd`) names the device. statx without syncing: a descriptor on a network
 // file whose server hangs must not hold up an open.
 Descriptors descriptorsIn(int procFd, const char* path, dev_t device) {
-    const int directoryFd = ::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directoryFd < 0) {
-        return Descriptors::Unreadable;
-    }
-    const Directory descriptors(::fdopendir(directoryFd));
+    const Directory descriptors = openDirectoryAt(procFd, path);
     if (!descriptors) {
-        ::close(directoryFd);
         return Descriptors::Unreadable;
     }
+    const int directoryFd = ::dirfd(descriptors.get());
     Descriptors found = Descriptors::Empty;
     while (const dirent* entry = ::readdir(descriptors.get())) {
         if (entry->d_name[0] == '.') {
@@ -72,12 +78,8 @@ bool otherThreadHolds(int procFd, const char* pid, dev_t device) {
     if (::fstatat(procFd, path, &tasks, 0) != 0 || tasks.st_nlink <= 3) {
         return false;
     }
-    const int tasksFd = ::openat(procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const Directory threads(tasksFd >= 0 ? ::fdopendir(tasksFd) : nullptr);
+    const Directory threads = openDirectoryAt(procFd, path);
     if (!threads) {
-        if (tasksFd >= 0) {
-            ::close(tasksFd);
-        }
         return false;
     }
     while (const dirent* entry = ::readdir(threads.get())) {
@@ -86,7 +88,8 @@ bool otherThreadHolds(int procFd, const char* pid, dev_t device) {
         }
         char descriptors[sizeof entry->d_name + 4];
         std::snprintf(descriptors, sizeof descriptors, "%s/fd", entry->d_name);
-        if (descriptorsIn(tasksFd, descriptors, device) == Descriptors::NameTheDevice) {
+        if (descriptorsIn(::dirfd(threads.get()), descriptors, device) ==
+            Descriptors::NameTheDevice) {
             return true;
         }
     }

@@ -109,30 +109,6 @@ TEST_F(QuietOpen, NothingReachesTheUnitWhileThePortObjectOrTheProbeOpens) {
 
 // --- A device held before the open ---------------------------------------------------------
 
-// A descriptor of this process on the device, opened plainly: the tool's look does not count
-// its own process as another holder, so it stands for one that the look passed over.
-class OwnDescriptor {
-public:
-    explicit OwnDescriptor(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-        EXPECT_GE(fd_, 0) << path;
-    }
-    ~OwnDescriptor() { close(); }
-    OwnDescriptor(const OwnDescriptor&) = delete;
-    OwnDescriptor& operator=(const OwnDescriptor&) = delete;
-
-    int fd() const { return fd_; }
-    void close() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
-
 // Counts the opens of one device node, by any process, from the moment it is made. Closes are
 // watched too, so that an open after a close is not merged into an open before it; opens in a
 // row with no count() between them still show as one.

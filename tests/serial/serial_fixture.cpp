@@ -118,17 +118,14 @@ void SerialTest::TearDown() {
 
 bool waitForInputAtDevice(const std::string& path, std::size_t count,
                           std::chrono::milliseconds timeout) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
+    const OwnDescriptor device(path);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int queued = 0;
-    while (::ioctl(fd, FIONREAD, &queued) == 0 && static_cast<std::size_t>(queued) < count &&
+    while (::ioctl(device.fd(), FIONREAD, &queued) == 0 &&
+           static_cast<std::size_t>(queued) < count &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);
     }
-    ::close(fd);
     return static_cast<std::size_t>(queued) >= count;
 }
 
@@ -157,18 +154,21 @@ void setPlainLine(_base_com& com, int number, DWORD baudRate) {
     com.port_number = number;
 }
 
-ExclusiveModeWatch::ExclusiveModeWatch(const std::string& devicePath)
+OwnDescriptor::OwnDescriptor(const std::string& devicePath)
     : fd_(::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
     EXPECT_GE(fd_, 0) << devicePath;
 }
 
-ExclusiveModeWatch::~ExclusiveModeWatch() {
-    ::close(fd_);
+void OwnDescriptor::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
 }
 
 bool ExclusiveModeWatch::set() const {
     int set = 0;
-    EXPECT_EQ(::ioctl(fd_, TIOCGEXCL, &set), 0);
+    EXPECT_EQ(::ioctl(descriptor_.fd(), TIOCGEXCL, &set), 0);
     return set != 0;
 }
 

@@ -89,21 +89,35 @@ private:
     Resources before_{};
 };
 
+// A descriptor of this process on the device, opened plainly: the tool's look does not count
+// its own process as another holder, so it stands for one that the look passed over.
+class OwnDescriptor {
+public:
+    explicit OwnDescriptor(const std::string& devicePath);
+    ~OwnDescriptor() { close(); }
+    OwnDescriptor(const OwnDescriptor&) = delete;
+    OwnDescriptor& operator=(const OwnDescriptor&) = delete;
+
+    int fd() const { return fd_; }
+    // Closes it now; nothing the second time.
+    void close();
+
+private:
+    int fd_;
+};
+
 // The terminal's exclusive mode, read through a descriptor of this process opened before
 // anyone sets the mode; the tool's open does not count this process as another holder. The
 // mode belongs to the terminal, so every descriptor of it reads the same, privileged or not.
 class ExclusiveModeWatch {
 public:
-    explicit ExclusiveModeWatch(const std::string& devicePath);
-    ~ExclusiveModeWatch();
-    ExclusiveModeWatch(const ExclusiveModeWatch&) = delete;
-    ExclusiveModeWatch& operator=(const ExclusiveModeWatch&) = delete;
+    explicit ExclusiveModeWatch(const std::string& devicePath) : descriptor_(devicePath) {}
 
     // Whether the mode is set now.
     bool set() const;
 
 private:
-    int fd_;
+    OwnDescriptor descriptor_;
 };
 
 // A SerialTest with a port object of type Com, made before and destroyed after each test.

@@ -16,13 +16,6 @@ namespace testsupport {
 
 namespace {
 
-// Waits until the release pipe (standard input) closes.
-void waitForRelease() {
-    char ignored;
-    while (::read(STDIN_FILENO, &ignored, 1) < 0 && errno == EINTR) {
-    }
-}
-
 // The child's whole life: only calls that are safe after a fork in a process with threads.
 // Its standard input is the release pipe and its standard output the ready pipe; every other
 // descriptor inherited from the test is closed, so that it holds nothing but the device.
@@ -38,7 +31,9 @@ void waitForRelease() {
     const bool opened = fd >= 0 && (mode == HoldMode::Plain || ::ioctl(fd, TIOCEXCL) == 0);
     const char ready = opened ? '1' : '0';
     [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
-    waitForRelease();
+    char ignored;
+    while (::read(STDIN_FILENO, &ignored, 1) < 0 && errno == EINTR) {
+    }
     // The mode stays with the terminal while anyone else has it open: a careful program
     // clears it as it lets go, as the tool does.
     if (opened && mode == HoldMode::Exclusive) {
