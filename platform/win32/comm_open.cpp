@@ -4,15 +4,16 @@
 #include "detail/device_watch.h"
 #include "detail/open_steps.h"
 #include "detail/port_names.h"
+#include "detail/unique_fd.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <string>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace win32_detail;
 using win32_testing::OpenStep;
@@ -52,19 +53,19 @@ bool holderFoundAfter(bool activity, DeviceWatch& watch, dev_t device) {
 }
 
 // Opens the terminal at `path`, which must still be the node `device`, for this opener alone,
-// unless a program opened it since the look; -1 with the last error set otherwise.
+// unless a program opened it since the look; nothing, with the last error set, otherwise.
 // `othersAtTheOpen` tells whether the watch saw more than this open's own event.
-int openTerminal(const std::string& path, const struct stat& device, DeviceWatch& watch,
-                 bool& othersAtTheOpen) {
+UniqueFd openTerminal(const std::string& path, const struct stat& device, DeviceWatch& watch,
+                      bool& othersAtTheOpen) {
     RunOpenStep(OpenStep::OpenDevice);
     if (holderFoundAfter(watch.read() != NodeEvents::None, watch, device.st_rdev)) {
         SetLastError(ERROR_ACCESS_DENIED);
-        return -1;
+        return {};
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
         SetLastErrorFromErrno(errno);
-        return -1;
+        return {};
     }
     // Taken in at once: a later open would merge into this open's own event.
     RunOpenStep(OpenStep::ReadWatchAtTheOpen);
@@ -72,35 +73,20 @@ int openTerminal(const std::string& path, const struct stat& device, DeviceWatch
     // The node that was looked into is the one that must be opened: a link changed meanwhile
     // leads to a device nobody looked at.
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != device.st_dev ||
+    if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != device.st_dev ||
         opened.st_ino != device.st_ino) {
-        ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
-        return -1;
+        return {};
     }
-    if (!::isatty(fd)) {
-        ::close(fd);
+    if (!::isatty(fd.get())) {
         SetLastError(ERROR_FILE_NOT_FOUND);
-        return -1;
+        return {};
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         SetLastError(ERROR_ACCESS_DENIED);
-        return -1;
+        return {};
     }
     return fd;
-}
-
-// Sets the terminal's exclusive mode, which keeps out later openers that take no lock; true
-// when this opener set it and so must clear it again. A mode found set is another holder's,
-// left to it (only a privileged opener gets this far then).
-bool takeExclusiveMode(int fd) {
-    RunOpenStep(OpenStep::TakeExclusiveMode);
-    int alreadySet = 0;
-    if (::ioctl(fd, TIOCGEXCL, &alreadySet) == 0 && alreadySet != 0) {
-        return false;
-    }
-    return ::ioctl(fd, TIOCEXCL) == 0;
 }
 
 // Whether a program opened the device after the look and holds it still, besides this opener:
@@ -142,12 +128,15 @@ HANDLE CreateFileA(LPCSTR name, DWORD, DWORD shareMode, LPSECURITY_ATTRIBUTES at
         return INVALID_HANDLE_VALUE;
     }
     bool othersAtTheOpen = false;
-    const int fd = openTerminal(path, *device, watch, othersAtTheOpen);
-    if (fd < 0) {
+    UniqueFd fd = openTerminal(path, *device, watch, othersAtTheOpen);
+    if (!fd) {
         return INVALID_HANDLE_VALUE;
     }
     // A cooked line echoes what arrives: the line is made quiet before anything slow is done.
-    const auto port = std::make_shared<CommPort>(fd, takeExclusiveMode(fd));
+    // The port owns the descriptor first, so whatever the steps after leave undone, it lets go
+    // of the lock, the mode and the line as it goes.
+    const auto port = std::make_shared<CommPort>(std::move(fd));
+    port->takeExclusiveMode();
     port->quietLine();
     if (anotherHolderArrived(watch, device->st_rdev, othersAtTheOpen)) {
         SetLastError(ERROR_ACCESS_DENIED);

@@ -20,21 +20,20 @@ constexpr std::uint32_t kWake = 1;
 constexpr DWORD kKnownEvents = EV_RXCHAR | EV_ERR;
 } // namespace
 
-CommPort::CommPort(int fd, bool exclusive) : fd_(fd), exclusive_(exclusive) {
+CommPort::CommPort(UniqueFd fd) : fd_(std::move(fd)) {
     hasCounters_ = readCounters(counters_);
 }
 
 CommPort::~CommPort() {
     // A handle that only looked at the port leaves the line as it found it.
     if (!lineSetUp_) {
-        foundLine_.putBack(fd_);
+        foundLine_.putBack(fd());
     }
     // The exclusive mode belongs to the terminal, not to this descriptor: clear it, or the
     // next opener is refused.
     if (exclusive_) {
-        ::ioctl(fd_, TIOCNXCL);
+        ::ioctl(fd(), TIOCNXCL);
     }
-    ::close(fd_);
     if (epoll_ >= 0) {
         ::close(epoll_);
     }
@@ -43,8 +42,17 @@ CommPort::~CommPort() {
     }
 }
 
+void CommPort::takeExclusiveMode() {
+    RunOpenStep(win32_testing::OpenStep::TakeExclusiveMode);
+    int alreadySet = 0;
+    if (::ioctl(fd(), TIOCGEXCL, &alreadySet) == 0 && alreadySet != 0) {
+        return;
+    }
+    exclusive_ = ::ioctl(fd(), TIOCEXCL) == 0;
+}
+
 void CommPort::quietLine() {
-    foundLine_.keepAndQuiet(fd_);
+    foundLine_.keepAndQuiet(fd());
 }
 
 bool CommPort::startEvents() {
@@ -60,7 +68,7 @@ bool CommPort::startEvents() {
     epoll_event wake{};
     wake.events = EPOLLIN | EPOLLET;
     wake.data.u32 = kWake;
-    return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd_, &terminal) == 0 &&
+    return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd(), &terminal) == 0 &&
            ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &wake) == 0;
 }
 
@@ -86,7 +94,7 @@ BOOL CommPort::clearErrors(DWORD* errors, COMSTAT* status) {
     std::lock_guard lock(mutex_);
     if (status != nullptr) {
         int queued = 0;
-        if (::ioctl(fd_, FIONREAD, &queued) != 0) {
+        if (::ioctl(fd(), FIONREAD, &queued) != 0) {
             SetLastErrorFromErrno(errno);
             return FALSE;
         }
@@ -256,7 +264,7 @@ void CommPort::wakeWaiter() {
 
 bool CommPort::readCounters(Counters& counters) const {
     serial_icounter_struct now{};
-    if (::ioctl(fd_, TIOCGICOUNT, &now) != 0) {
+    if (::ioctl(fd(), TIOCGICOUNT, &now) != 0) {
         return false;
     }
     counters = {now.frame, now.parity, now.overrun, now.brk, now.buf_overrun};

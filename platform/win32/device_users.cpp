@@ -2,14 +2,18 @@
 
 #include "detail/open_steps.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace win32_detail {
 
@@ -102,10 +106,12 @@ bool ownedBy(int procFd, const char* pid, uid_t user) {
     return ::fstatat(procFd, pid, &process, 0) == 0 && process.st_uid == user;
 }
 
-// Whether process `pid` holds the device, as far as `user` may look into its descriptors.
+// Whether process `id` holds the device, as far as `user` may look into its descriptors.
 // Without privileges only the user's own processes may be: another user's is passed over after
 // one look at its owner, which costs no more than a refused look at its descriptors.
-bool processHolds(int procFd, const char* pid, dev_t device, uid_t user) {
+bool processHolds(int procFd, pid_t id, dev_t device, uid_t user) {
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%d", static_cast<int>(id));
     if (user != 0 && !ownedBy(procFd, pid, user)) {
         return false;
     }
@@ -123,6 +129,29 @@ bool processHolds(int procFd, const char* pid, dev_t device, uid_t user) {
     return otherThreadHolds(procFd, pid, device);
 }
 
+// The processes that /proc, open as `proc`, lists now, save this one and those in `known`
+// (sorted), in the order of their ids.
+std::vector<pid_t> processesListed(DIR* proc, const std::vector<pid_t>& known) {
+    ::rewinddir(proc);
+    const pid_t self = ::getpid();
+    std::vector<pid_t> listed;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (!isProcessId(entry->d_name)) {
+            continue;
+        }
+        const auto id = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
+        if (id != self && !std::binary_search(known.begin(), known.end(), id)) {
+            listed.push_back(id);
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    return listed;
+}
+
+// A look follows the processes that start while it looks through this many lists of them at
+// most, so that a system that starts processes without pause does not keep it looking.
+constexpr int kMostLists = 8;
+
 } // namespace
 
 bool OpenInAnotherProcess(dev_t device) {
@@ -131,14 +160,27 @@ bool OpenInAnotherProcess(dev_t device) {
     if (!proc) {
         return false;
     }
-    char self[16];
-    std::snprintf(self, sizeof self, "%d", static_cast<int>(::getpid()));
     const uid_t user = ::geteuid();
-    while (const dirent* entry = ::readdir(proc.get())) {
-        if (isProcessId(entry->d_name) && std::strcmp(entry->d_name, self) != 0 &&
-            processHolds(::dirfd(proc.get()), entry->d_name, device, user)) {
-            return true;
+    std::vector<pid_t> lookedInto;
+    std::vector<pid_t> listed = processesListed(proc.get(), lookedInto);
+    RunOpenStep(win32_testing::OpenStep::LookIntoListedProcesses);
+    for (int lists = 1; !listed.empty(); ++lists) {
+        for (const pid_t id : listed) {
+            if (processHolds(::dirfd(proc.get()), id, device, user)) {
+                return true;
+            }
         }
+        if (lists == kMostLists) {
+            break;
+        }
+        // A holder that forks and ends before the look reaches it leaves the device to a child
+        // that the list did not have, and no open or close tells of it: the processes that
+        // started meanwhile are looked into too.
+        std::vector<pid_t> merged;
+        std::merge(lookedInto.begin(), lookedInto.end(), listed.begin(), listed.end(),
+                   std::back_inserter(merged));
+        lookedInto = std::move(merged);
+        listed = processesListed(proc.get(), lookedInto);
     }
     return false;
 }

@@ -18,9 +18,12 @@ namespace {
 // Closing an inotify instance that has held a watch waits for the kernel, some milliseconds;
 // removing a watch from an instance that stays open takes microseconds. So the process keeps
 // one instance for its opens to use in turn; an open that finds it in use makes its own.
+// The instance is the process's that made it: a child forked from it shares the instance and its
+// queue, so that one process's reads would take the other's events.
 struct KeptInstance {
     std::mutex inUse;
     std::atomic<int> fd{-1}; // written under inUse
+    pid_t maker = 0;         // the process that made fd; under inUse
     ~KeptInstance() {
         if (fd >= 0) {
             ::close(fd);
@@ -53,8 +56,14 @@ DeviceWatch::DeviceWatch(const std::string& path) {
     KeptInstance& kept = keptInstance();
     keptInstance_ = std::unique_lock(kept.inUse, std::try_to_lock);
     if (keptInstance_.owns_lock()) {
+        if (kept.fd >= 0 && kept.maker != ::getpid()) {
+            // A forked child lets go of its copy of the parent's instance, which the parent keeps.
+            ::close(kept.fd);
+            kept.fd = -1;
+        }
         if (kept.fd < 0) {
             kept.fd = newInstance();
+            kept.maker = ::getpid();
         }
         instance_ = kept.fd;
     } else {

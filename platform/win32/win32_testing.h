@@ -26,14 +26,16 @@ bool WaitForCommWaits(HANDLE port, unsigned count, std::chrono::milliseconds tim
 
 // The steps of a port's open (CreateFileA of a port name), in their order.
 enum class OpenStep {
-    LookForHolders,     // a look through the other processes' descriptors
-    OpenDevice,         // a last word from the node's watch, then the device's open
-    ReadWatchAtTheOpen, // the watch's events read right after the open: a hook here acts
-                        // inside the tool's own open, with the line still cooked
-    TakeExclusiveMode,  // the lock checked, the exclusive mode and the quiet line: a hook that
-                        // waits here holds a cooked line open
-    CheckForNewHolders, // whether a program opened the device meanwhile
-    StartEvents,        // the set-up of the port's event wait
+    LookForHolders,          // a look through the other processes' descriptors
+    LookIntoListedProcesses, // the processes listed, before the look goes into each: a hook
+                             // here acts between the look's list and its looks
+    OpenDevice,              // a last word from the node's watch, then the device's open
+    ReadWatchAtTheOpen,      // the watch's events read right after the open: a hook here acts
+                             // inside the tool's own open, with the line still cooked
+    TakeExclusiveMode,       // the lock checked, the exclusive mode and the quiet line: a hook that
+                             // waits here holds a cooked line open
+    CheckForNewHolders,      // whether a program opened the device meanwhile
+    StartEvents,             // the set-up of the port's event wait
 };
 
 // Runs `hook` on the opening thread before each step of every later open, for a test that

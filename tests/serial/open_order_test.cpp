@@ -12,7 +12,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace serialtest {
@@ -24,6 +29,8 @@ const char* stepName(OpenStep step) {
     switch (step) {
     case OpenStep::LookForHolders:
         return "LookForHolders";
+    case OpenStep::LookIntoListedProcesses:
+        return "LookIntoListedProcesses";
     case OpenStep::OpenDevice:
         return "OpenDevice";
     case OpenStep::ReadWatchAtTheOpen:
@@ -162,6 +169,52 @@ TEST_F(SerialTest, ADeviceHeldBeforeTheOpenIsNeverOpenedByTheTool) {
 
         EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another program holds";
         EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
+    }
+}
+
+// A tool run as root looks into every user's processes: a program of another user's keeps the
+// port from it as the tool's own user's programs do.
+TEST_F(SerialTest, ARootToolRefusesADeviceThatAnotherUsersProgramHolds) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a tool run as root looks into other users' processes";
+    }
+    testsupport::DeviceHolder holder(pty.devicePath(), testsupport::HoldMode::AnotherUser);
+    struct stat process {};
+    ASSERT_EQ(::stat(("/proc/" + std::to_string(holder.pid())).c_str(), &process), 0);
+    ASSERT_NE(process.st_uid, 0u) << "the holder should show as another user's";
+    NodeOpens opens(pty.devicePath());
+
+    EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    _thread_com com;
+    EXPECT_FALSE(openPort(com, kPort));
+    EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another user's program holds";
+}
+
+// A program that held the device before the open goes to the background while the tool looks:
+// it forks, and its first process ends before the look reaches it. The device is then held by
+// a process that the look's list of processes did not have, and its node saw no open or close.
+TEST_F(SerialTest, AHolderThatForksAndEndsDuringTheLookIsFound) {
+    for (const bool byProbe : {false, true}) {
+        SCOPED_TRACE(byProbe ? "the probe" : "the port object");
+        testsupport::DeviceHolder holder(pty.devicePath());
+        NodeOpens opens(pty.devicePath());
+        bool forked = false;
+        const StepHook hook([&](OpenStep step) {
+            if (step == OpenStep::LookIntoListedProcesses && !forked) {
+                forked = true;
+                holder.forkAndEnd();
+            }
+        });
+        _thread_com com;
+        const HANDLE probed = byProbe ? probePort("COM7") : INVALID_HANDLE_VALUE;
+        EXPECT_FALSE(byProbe ? probed != INVALID_HANDLE_VALUE : openPort(com, kPort));
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        if (probed != INVALID_HANDLE_VALUE) {
+            CloseHandle(probed);
+        }
+        EXPECT_TRUE(forked);
+        EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another program holds";
     }
 }
 
@@ -390,6 +443,157 @@ const ArrivalCase kArrivals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramArriving, ::testing::ValuesIn(kArrivals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace serialtest
+
+namespace serialtest {
+namespace {
+
+// --- A step that fails -----------------------------------------------------------------------
+
+// Whichever step of the open throws, the open leaves nothing behind: no descriptor and so no
+// lock, no exclusive mode, no watch, the line as it was; and the port opens again at once.
+TEST_F(SerialTest, AStepThatThrowsLeavesNothingBehindAndThePortOpensAgain) {
+    const ExclusiveModeWatch mode(pty.devicePath());
+    const termios2 line = lineOf(pty);
+    for (const OpenStep failing :
+         {OpenStep::LookForHolders, OpenStep::LookIntoListedProcesses, OpenStep::OpenDevice,
+          OpenStep::ReadWatchAtTheOpen, OpenStep::TakeExclusiveMode, OpenStep::CheckForNewHolders,
+          OpenStep::StartEvents}) {
+        SCOPED_TRACE(stepName(failing));
+        const Resources before = Resources::now();
+        {
+            const StepHook hook([failing](OpenStep step) {
+                if (step == failing) {
+                    throw std::runtime_error("the step failed");
+                }
+            });
+            EXPECT_THROW(probePort("COM7"), std::runtime_error);
+        }
+        const Resources after = Resources::now();
+        EXPECT_EQ(after.descriptors, before.descriptors) << "descriptors left open";
+        EXPECT_EQ(after.watches, before.watches) << "watches left set";
+        EXPECT_EQ(after.handles, before.handles) << "handles left open";
+        EXPECT_FALSE(mode.set()) << "the exclusive mode left set";
+        EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
+
+        const HANDLE again = probePort("COM7");
+        EXPECT_NE(again, INVALID_HANDLE_VALUE) << "the port no longer opens";
+        if (again != INVALID_HANDLE_VALUE) {
+            CloseHandle(again);
+        }
+    }
+}
+
+// --- A forked child's open ---------------------------------------------------------------------
+
+// One end of a pipe each way between two processes, to take turns.
+class Turns {
+public:
+    Turns() {
+        EXPECT_EQ(::pipe2(toParent_, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(toChild_, O_CLOEXEC), 0);
+    }
+    ~Turns() {
+        for (const int fd : {toParent_[0], toParent_[1], toChild_[0], toChild_[1]}) {
+            ::close(fd);
+        }
+    }
+    Turns(const Turns&) = delete;
+    Turns& operator=(const Turns&) = delete;
+
+    void tellParent() { tell(toParent_[1]); }
+    void tellChild() { tell(toChild_[1]); }
+    // Whether the other side told within ten seconds.
+    bool parentWasTold() { return waitFor(toParent_[0]); }
+    bool childWasTold() { return waitFor(toChild_[0]); }
+
+private:
+    static void tell(int fd) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
+    static bool waitFor(int fd) {
+        pollfd ready{fd, POLLIN, 0};
+        char byte;
+        return ::poll(&ready, 1, 10000) == 1 && ::read(fd, &byte, 1) == 1;
+    }
+
+    int toParent_[2];
+    int toChild_[2];
+};
+
+// What the child's open of a device gave, as its exit status.
+enum ChildOpen { kRefused = 0, kOpened = 1, kFailedOtherwise = 2, kNotInTurn = 3 };
+
+// The child's whole test: a program takes its device after its look, and the child waits there
+// for the parent to read its own watch. Runs in the forked child, which ends with the result.
+[[noreturn]] void openInChild(const char* name, const std::string& device, Turns& turns) {
+    std::optional<testsupport::DeviceHolder> program;
+    bool inTurn = true;
+    win32_testing::SetOpenStepHook([&](OpenStep step) {
+        if (step == OpenStep::OpenDevice && !program) {
+            program.emplace(device);
+            turns.tellParent();
+            inTurn = turns.childWasTold();
+        }
+    });
+    const HANDLE port = probePort(name);
+    const DWORD error = GetLastError();
+    if (port != INVALID_HANDLE_VALUE) {
+        CloseHandle(port);
+    }
+    program.reset();
+    if (!inTurn) {
+        ::_exit(kNotInTurn);
+    }
+    if (port != INVALID_HANDLE_VALUE) {
+        ::_exit(kOpened);
+    }
+    ::_exit(error == ERROR_ACCESS_DENIED ? kRefused : kFailedOtherwise);
+}
+
+// A child forked after the parent has opened a port opens a port of its own while the parent
+// opens another, and a program takes the child's device after the child's look: the parent's
+// reads of its own watch must not take the child's news of that program.
+TEST_F(SerialTest, AForkedChildFindsAHolderThatArrivesWhileTheParentOpensAnotherPort) {
+    constexpr int kChildsPort = 8;
+    testsupport::Pty childsDevice;
+    ports.link(kChildsPort, childsDevice.devicePath());
+    const HANDLE before = probePort("COM7"); // the layer keeps its watch from the first open on
+    ASSERT_NE(before, INVALID_HANDLE_VALUE);
+    CloseHandle(before);
+
+    Turns turns;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        openInChild("COM8", childsDevice.devicePath(), turns);
+    }
+    {
+        // The parent reads its watch right after the program's open, before the child reads.
+        const StepHook hook([&turns](OpenStep step) {
+            if (step == OpenStep::OpenDevice) {
+                EXPECT_TRUE(turns.parentWasTold());
+            }
+            if (step == OpenStep::ReadWatchAtTheOpen) {
+                turns.tellChild();
+            }
+        });
+        const HANDLE parents = probePort("COM7");
+        EXPECT_NE(parents, INVALID_HANDLE_VALUE);
+        if (parents != INVALID_HANDLE_VALUE) {
+            CloseHandle(parents);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kRefused)
+        << "1: the child opened a device that a program held; 2: it failed otherwise; 3: the "
+           "turns were not kept";
+}
 
 } // namespace
 } // namespace serialtest

@@ -4,10 +4,13 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
+#include <pwd.h>
 #include <stdexcept>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -16,10 +19,64 @@ namespace testsupport {
 
 namespace {
 
+// The user that an AnotherUser holder runs as, looked up before the fork.
+struct OtherUser {
+    uid_t uid = 65534;
+    gid_t gid = 65534;
+};
+
+OtherUser nobody() {
+    OtherUser user;
+    if (const passwd* entry = ::getpwnam("nobody")) {
+        user.uid = entry->pw_uid;
+        user.gid = entry->pw_gid;
+    }
+    return user;
+}
+
+// Makes the process run as `user` and stay one whose /proc entries belong to that user: a
+// change of user makes a process undumpable, and /proc shows an undumpable one as root's.
+bool becomeUser(const OtherUser& user) {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0 &&
+           ::prctl(PR_SET_DUMPABLE, 1) == 0;
+}
+
+bool takeDevice(int fd, HoldMode mode, const OtherUser& user) {
+    switch (mode) {
+    case HoldMode::Exclusive:
+        return ::ioctl(fd, TIOCEXCL) == 0;
+    case HoldMode::AnotherUser:
+        return becomeUser(user);
+    case HoldMode::Plain:
+    case HoldMode::MainThreadEnded:
+        break;
+    }
+    return true;
+}
+
+// Waits for the release pipe to close; a byte 'f' on it first makes the process fork, the child
+// holding on and the parent ending.
+void holdUntilReleased() {
+    for (;;) {
+        char command;
+        const ssize_t got = ::read(STDIN_FILENO, &command, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got != 1 || command != 'f') {
+            return;
+        }
+        const pid_t forked = ::fork();
+        if (forked != 0) {
+            ::_exit(forked > 0 ? 0 : 1);
+        }
+    }
+}
+
 // The child's whole life: only calls that are safe after a fork in a process with threads.
 // Its standard input is the release pipe and its standard output the ready pipe; every other
 // descriptor inherited from the test is closed, so that it holds nothing but the device.
-[[noreturn]] void holdInChild(const char* path, HoldMode mode) {
+[[noreturn]] void holdInChild(const char* path, HoldMode mode, const OtherUser& user) {
     ::close_range(3, ~0U, 0);
     if (mode == HoldMode::MainThreadEnded) {
         // A thread can't be started safely in a child forked from a process with threads: a
@@ -28,12 +85,10 @@ namespace {
         ::_exit(127);
     }
     const int fd = ::open(path, O_RDWR | O_NOCTTY);
-    const bool opened = fd >= 0 && (mode == HoldMode::Plain || ::ioctl(fd, TIOCEXCL) == 0);
+    const bool opened = fd >= 0 && takeDevice(fd, mode, user);
     const char ready = opened ? '1' : '0';
     [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
-    char ignored;
-    while (::read(STDIN_FILENO, &ignored, 1) < 0 && errno == EINTR) {
-    }
+    holdUntilReleased();
     // The mode stays with the terminal while anyone else has it open: a careful program
     // clears it as it lets go, as the tool does.
     if (opened && mode == HoldMode::Exclusive) {
@@ -65,6 +120,7 @@ bool waitForMainThreadEnd(pid_t pid) {
 } // namespace
 
 DeviceHolder::DeviceHolder(const std::string& path, HoldMode mode) {
+    const OtherUser user = nobody();
     int releasePipe[2];
     int readyPipe[2];
     if (::pipe2(releasePipe, O_CLOEXEC) != 0) {
@@ -79,17 +135,17 @@ DeviceHolder::DeviceHolder(const std::string& path, HoldMode mode) {
     if (child_ == 0) {
         ::dup2(releasePipe[0], STDIN_FILENO);
         ::dup2(readyPipe[1], STDOUT_FILENO);
-        holdInChild(path.c_str(), mode);
+        holdInChild(path.c_str(), mode, user);
     }
     ::close(releasePipe[0]);
     ::close(readyPipe[1]);
     releaseFd_ = releasePipe[1];
+    goneFd_ = readyPipe[0];
     char ready = '0';
     ssize_t got;
     do {
-        got = child_ > 0 ? ::read(readyPipe[0], &ready, 1) : 0;
+        got = child_ > 0 ? ::read(goneFd_, &ready, 1) : 0;
     } while (got < 0 && errno == EINTR);
-    ::close(readyPipe[0]);
     if (got != 1 || ready != '1') {
         release();
         throw std::runtime_error("the holding process could not open " + path);
@@ -104,15 +160,47 @@ DeviceHolder::~DeviceHolder() {
     release();
 }
 
+namespace {
+
+// Waits for process `pid`, a child of this one, to end; its exit status, or -1.
+int reap(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+void DeviceHolder::forkAndEnd() {
+    const char command = 'f';
+    if (child_ <= 0 || ::write(releaseFd_, &command, 1) != 1 || reap(child_) != 0) {
+        child_ = -1;
+        throw std::runtime_error("the holding process did not fork");
+    }
+    child_ = -1; // the forked child is not this process's to wait for: goneFd_ tells its end
+}
+
 void DeviceHolder::release() {
     if (releaseFd_ >= 0) {
         ::close(releaseFd_);
         releaseFd_ = -1;
     }
     if (child_ > 0) {
-        while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        reap(child_);
         child_ = -1;
+    }
+    // Every holder keeps the ready pipe open until it ends, and with it the device.
+    if (goneFd_ >= 0) {
+        char ignored;
+        for (ssize_t got = 1; got != 0 && (got > 0 || errno == EINTR);) {
+            got = ::read(goneFd_, &ignored, 1);
+        }
+        ::close(goneFd_);
+        goneFd_ = -1;
     }
 }
 

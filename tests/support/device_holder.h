@@ -13,6 +13,8 @@ enum class HoldMode {
                      // the mode is cleared again as the holder lets go
     MainThreadEnded, // open() alone, kept by a second thread after the process's main thread
                      // has ended: the descriptors show only under that thread in /proc
+    AnotherUser,     // open() alone, then the process runs as the user nobody (which takes a
+                     // holder started by root), as a program of another user's would
 };
 
 class DeviceHolder {
@@ -26,13 +28,23 @@ public:
     DeviceHolder(const DeviceHolder&) = delete;
     DeviceHolder& operator=(const DeviceHolder&) = delete;
 
-    // Makes the child close the device and end; returns once it has ended. Nothing the second
-    // time.
+    // Makes the holding process fork a child that keeps the device, and end itself, as a
+    // program that goes to the background does; returns once it has ended. The device's node
+    // sees no close: the child holds the same open file. Plain and Exclusive holders only.
+    // Throws when the fork failed.
+    void forkAndEnd();
+
+    // The process that holds the device (the first one, until forkAndEnd).
+    pid_t pid() const { return child_; }
+
+    // Makes every process holding the device close it and end; returns once they have ended.
+    // Nothing the second time.
     void release();
 
 private:
     pid_t child_ = -1;
-    int releaseFd_ = -1; // the child ends when this, its only writer, is closed
+    int releaseFd_ = -1; // the holders end when this, their only writer, is closed
+    int goneFd_ = -1;    // reads the end of the file once every holder has ended
 };
 
 } // namespace testsupport

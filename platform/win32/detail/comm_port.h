@@ -4,6 +4,7 @@
 #include "comm.h"
 #include "detail/found_line.h"
 #include "detail/handle_table.h"
+#include "detail/unique_fd.h"
 
 #include <array>
 #include <atomic>
@@ -22,12 +23,16 @@ namespace win32_detail {
 // wait when the mask changes, the handle is closed or a stop is asked for.
 class CommPort final : public KernelObject {
 public:
-    // Takes the open, locked terminal; `exclusive` when this opener set its exclusive mode.
-    CommPort(int fd, bool exclusive);
+    // Takes the open, locked terminal.
+    explicit CommPort(UniqueFd fd);
     ~CommPort() override;
     CommPort(const CommPort&) = delete;
     CommPort& operator=(const CommPort&) = delete;
 
+    // Sets the terminal's exclusive mode, which keeps out later openers that take no lock. A
+    // mode found set is another holder's (only a privileged opener gets this far then): it is
+    // left to that holder, and the port clears only a mode of its own as it lets go.
+    void takeExclusiveMode();
     // Keeps the line as found and makes it quiet until SetCommState sets it up.
     void quietLine();
     // SetCommState has set the line up: it stays so when the handle is closed.
@@ -36,7 +41,7 @@ public:
     bool startEvents();
     void closed() override;
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     COMMTIMEOUTS timeouts();
     void setTimeouts(const COMMTIMEOUTS& timeouts);
 
@@ -70,8 +75,8 @@ private:
     bool countersMoved() const;
     DWORD takeCounterErrors();
 
-    const int fd_;
-    const bool exclusive_;
+    const UniqueFd fd_;
+    bool exclusive_ = false; // this port set the exclusive mode
     FoundLine foundLine_;
     std::atomic<bool> lineSetUp_{false};
     int epoll_ = -1;
