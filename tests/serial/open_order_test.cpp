@@ -8,6 +8,7 @@
 #include "thread_com.h"
 #include "win32_testing.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -566,6 +567,7 @@ TEST_F(SerialTest, AForkedChildFindsAHolderThatArrivesWhileTheParentOpensAnother
     CloseHandle(before);
 
     Turns turns;
+    std::fflush(nullptr); // or the child may write the test's output again as it ends
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
