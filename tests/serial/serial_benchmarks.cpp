@@ -3,6 +3,8 @@
 // them and with devices present, one held by another process, and how often opens of a free
 // device are refused while a second process keeps opening and closing it.
 // Run by hand: build/plain/tests/serial/serial_benchmarks
+// COMDLG_BENCH_IDLE_PROCESSES=N adds N idle processes holding 40 descriptors each for the whole
+// run, so the opens' look through every process's descriptors meets a large process table.
 #include "device_holder.h"
 #include "message_queue.h"
 #include "pty_pair.h"
@@ -13,14 +15,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -232,6 +238,48 @@ public:
 private:
     Pipe release_;
     std::vector<pid_t> pids_;
+};
+
+// Idle processes that each hold 40 descriptors (their standard input, output and error and
+// /dev/null on the rest) until the object goes, as the programs of a busy desktop do.
+class IdleProcesses {
+public:
+    explicit IdleProcesses(int count) : children_(false) {
+        Pipe ready = makePipe();
+        int started = 0;
+        while (started < count && children_.start(ready.writeEnd.get(), holdDescriptors)) {
+            ++started;
+        }
+        ready.writeEnd.reset();
+        // Each tells once it holds its descriptors: none is still opening them when the
+        // benchmarks start.
+        char ignored;
+        for (int told = 0; told < started;) {
+            const ssize_t got = ::read(ready.readEnd.get(), &ignored, 1);
+            if (got == 0 || (got < 0 && errno != EINTR)) {
+                break;
+            }
+            told += got > 0 ? 1 : 0;
+        }
+        if (started < count) {
+            throw std::runtime_error("could not start " + std::to_string(count) +
+                                     " idle processes");
+        }
+    }
+
+private:
+    static constexpr int kDescriptorsHeld = 40;
+
+    static void holdDescriptors() {
+        for (int fd = 3; fd < kDescriptorsHeld; ++fd) {
+            ::open("/dev/null", O_RDONLY);
+        }
+        const char ready = '1';
+        [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
+        toldToEnd(true);
+    }
+
+    ChildProcesses children_;
 };
 
 // A second process that opens the device at `path` and closes it at once, then sleeps
@@ -458,6 +506,39 @@ BENCHMARK(BM_OpenWithActivityOnTheNode)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// How many idle processes COMDLG_BENCH_IDLE_PROCESSES asks for: none when it is unset, nothing
+// when it is not a count.
+std::optional<int> idleProcessesAsked() {
+    const char* value = std::getenv("COMDLG_BENCH_IDLE_PROCESSES");
+    if (value == nullptr) {
+        return 0;
+    }
+    const std::string_view text(value);
+    int count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < 0) {
+        return std::nullopt;
+    }
+    return count;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    const auto idleCount = idleProcessesAsked();
+    if (!idleCount) {
+        std::fprintf(stderr, "COMDLG_BENCH_IDLE_PROCESSES must be a count of processes\n");
+        return 2;
+    }
+    std::optional<IdleProcesses> idle;
+    if (*idleCount > 0) {
+        idle.emplace(*idleCount);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
