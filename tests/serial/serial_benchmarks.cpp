@@ -1,7 +1,10 @@
 // Figures for the serial link: how soon a received byte reaches the window's queue, how long
 // closing a watched port takes, and what probing the port names costs, with no device behind
-// them and with devices present, one held by another process.
+// them and with devices present, one held by another process, and how often opens of a free
+// device are refused while a second process keeps opening and closing it.
 // Run by hand: build/plain/tests/serial/serial_benchmarks
+// COMDLG_BENCH_IDLE_PROCESSES=N adds N idle processes holding 40 descriptors each for the whole
+// run, so the opens' look through every process's descriptors meets a large process table.
 #include "device_holder.h"
 #include "message_queue.h"
 #include "pty_pair.h"
@@ -11,11 +14,23 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <sys/wait.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,16 +129,223 @@ void BM_CloseWatchingPort(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseWatchingPort)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 
+// Opens the port `name` as the dialog does, and closes it again when it opened; whether it
+// opened.
+bool opensAndCloses(const std::string& name) {
+    const HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (port == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(port);
+    return true;
+}
+
 void probe(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        const HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        OPEN_EXISTING, 0, nullptr);
-        if (port != INVALID_HANDLE_VALUE) {
-            CloseHandle(port);
-        }
-        benchmark::DoNotOptimize(port);
+        benchmark::DoNotOptimize(opensAndCloses(name));
     }
 }
+
+// A descriptor, closed as the object goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    void reset() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+struct Pipe {
+    Descriptor readEnd;
+    Descriptor writeEnd;
+};
+
+Pipe makePipe(int flags = 0) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | flags) != 0) {
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    }
+    return {Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+// Whether the parent closed its end of this child's standard input; with `blocking`, waits for
+// it. A child forked from a process with threads calls only async-signal-safe functions.
+bool toldToEnd(bool blocking) {
+    char ignored;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &ignored, 1);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+            return true;
+        }
+        if (!blocking && got < 0 && errno == EAGAIN) {
+            return false;
+        }
+    }
+}
+
+// Child processes that live until this object lets them go. Each runs `life` with the read
+// end of a pipe from this process as its standard input, whose closing tells it to end, the
+// given descriptor as its standard output, and no other descriptor of this process.
+class ChildProcesses {
+public:
+    // `polled`: the children's standard input does not block, for a child that looks at it
+    // between other work.
+    explicit ChildProcesses(bool polled) : release_(makePipe(polled ? O_NONBLOCK : 0)) {}
+    ~ChildProcesses() { release(); }
+    ChildProcesses(const ChildProcesses&) = delete;
+    ChildProcesses& operator=(const ChildProcesses&) = delete;
+
+    // False when the system would not start another process.
+    template <typename Life> bool start(int output, Life life) {
+        pids_.reserve(pids_.size() + 1);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(release_.readEnd.get(), STDIN_FILENO);
+            ::dup2(output, STDOUT_FILENO);
+            ::close_range(3, ~0U, 0);
+            life();
+            ::_exit(0);
+        }
+        if (pid < 0) {
+            return false;
+        }
+        pids_.push_back(pid);
+        return true;
+    }
+
+    // Tells every child to end and waits until they have.
+    void release() {
+        release_.writeEnd.reset();
+        for (const pid_t pid : pids_) {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        pids_.clear();
+    }
+
+private:
+    Pipe release_;
+    std::vector<pid_t> pids_;
+};
+
+// Idle processes that each hold 40 descriptors (their standard input, output and error and
+// /dev/null on the rest) until the object goes, as the programs of a busy desktop do.
+class IdleProcesses {
+public:
+    explicit IdleProcesses(int count) : children_(false) {
+        Pipe ready = makePipe();
+        int started = 0;
+        while (started < count && children_.start(ready.writeEnd.get(), holdDescriptors)) {
+            ++started;
+        }
+        ready.writeEnd.reset();
+        // Each tells once it holds its descriptors: none is still opening them when the
+        // benchmarks start.
+        char ignored;
+        for (int told = 0; told < started;) {
+            const ssize_t got = ::read(ready.readEnd.get(), &ignored, 1);
+            if (got == 0 || (got < 0 && errno != EINTR)) {
+                break;
+            }
+            told += got > 0 ? 1 : 0;
+        }
+        if (started < count) {
+            throw std::runtime_error("could not start " + std::to_string(count) +
+                                     " idle processes");
+        }
+    }
+
+private:
+    static constexpr int kDescriptorsHeld = 40;
+
+    static void holdDescriptors() {
+        for (int fd = 3; fd < kDescriptorsHeld; ++fd) {
+            ::open("/dev/null", O_RDONLY);
+        }
+        const char ready = '1';
+        [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);
+        toldToEnd(true);
+    }
+
+    ChildProcesses children_;
+};
+
+// A second process that opens the device at `path` and closes it at once, then sleeps
+// `period`, again and again, as a program that keeps polling a device does.
+class NodeActivity {
+public:
+    NodeActivity(const std::string& path, std::chrono::microseconds period)
+        : opens_(makePipe()), child_(true), started_(Clock::now()) {
+        const timespec pause{static_cast<time_t>(period.count() / 1'000'000),
+                             static_cast<long>(period.count() % 1'000'000 * 1000)};
+        const char* device = path.c_str();
+        if (!child_.start(opens_.writeEnd.get(),
+                          [device, pause] { openAndClose(device, pause); })) {
+            throw std::runtime_error("could not start the process that opens the device");
+        }
+        opens_.writeEnd.reset();
+    }
+
+    // Stops the second process; how many opens it made in a second, over its life.
+    double stop() {
+        child_.release();
+        const auto lived = std::chrono::duration<double>(Clock::now() - started_).count();
+        unsigned long opens = 0;
+        if (::read(opens_.readEnd.get(), &opens, sizeof opens) != sizeof opens) {
+            return 0;
+        }
+        return static_cast<double>(opens) / lived;
+    }
+
+private:
+    static void openAndClose(const char* device, timespec pause) {
+        unsigned long opens = 0;
+        while (!toldToEnd(false)) {
+            const int fd = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                ++opens;
+            }
+            ::nanosleep(&pause, nullptr);
+        }
+        [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &opens, sizeof opens);
+    }
+
+    Pipe opens_;
+    ChildProcesses child_;
+    Clock::time_point started_;
+};
+
+// Counts the looks through the other processes' descriptors that opens make while it lives.
+// The hook runs on the opening thread, which is the benchmark's.
+class LookCounter {
+public:
+    LookCounter() {
+        win32_testing::SetOpenStepHook([this](win32_testing::OpenStep step) {
+            looks_ += step == win32_testing::OpenStep::LookForHolders ? 1 : 0;
+        });
+    }
+    ~LookCounter() { win32_testing::SetOpenStepHook({}); }
+    LookCounter(const LookCounter&) = delete;
+    LookCounter& operator=(const LookCounter&) = delete;
+
+    int looks() const { return looks_; }
+
+private:
+    int looks_ = 0;
+};
 
 // How many processes the system shows in /proc.
 std::size_t processCount() {
@@ -235,6 +457,88 @@ void BM_OpenHeldDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenHeldDevice)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// Periods from 0.5 ms to 0.5 s, each about 1.5 times the last, so that where refusals start
+// shows whatever a look takes on the machine.
+void activityPeriods(benchmark::internal::Benchmark* benchmark) {
+    for (long decade = 100; decade <= 100'000; decade *= 10) {
+        for (const long step : {10, 15, 20, 30, 50, 70}) {
+            const long period = decade * step / 10;
+            if (period >= 500 && period <= 500'000) {
+                benchmark->Arg(period);
+            }
+        }
+    }
+}
+
+// Opens of a free device while a second process opens and closes it every `period_us`
+// microseconds: activity on the node during the look makes the open look again, and a node
+// that does not settle is refused. Counters: the fraction of opens refused, the looks each open
+// made on average, the second process's opens in a second as it managed them, and the process
+// table.
+void BM_OpenWithActivityOnTheNode(benchmark::State& state) {
+    testsupport::PortDirectory ports;
+    testsupport::Pty line;
+    ports.link(1, line.devicePath());
+    const std::string name = "COM1";
+    const LookCounter counter;
+    NodeActivity activity(line.devicePath(), std::chrono::microseconds(state.range(0)));
+    int refused = 0;
+    for (auto _ : state) {
+        if (opensAndCloses(name)) {
+            continue;
+        }
+        if (GetLastError() != ERROR_ACCESS_DENIED) {
+            state.SkipWithError("the open failed for another reason than a refusal");
+            break;
+        }
+        ++refused;
+    }
+    state.counters["processes"] = static_cast<double>(processCount());
+    state.counters["node_opens_per_s"] = activity.stop();
+    const auto opens = static_cast<double>(state.iterations());
+    state.counters["refused"] = refused / opens;
+    state.counters["looks"] = counter.looks() / opens;
+}
+BENCHMARK(BM_OpenWithActivityOnTheNode)
+    ->ArgName("period_us")
+    ->Apply(activityPeriods)
+    ->Iterations(50)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// How many idle processes COMDLG_BENCH_IDLE_PROCESSES asks for: none when it is unset, nothing
+// when it is not a count.
+std::optional<int> idleProcessesAsked() {
+    const char* value = std::getenv("COMDLG_BENCH_IDLE_PROCESSES");
+    if (value == nullptr) {
+        return 0;
+    }
+    const std::string_view text(value);
+    int count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < 0) {
+        return std::nullopt;
+    }
+    return count;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    const auto idleCount = idleProcessesAsked();
+    if (!idleCount) {
+        std::fprintf(stderr, "COMDLG_BENCH_IDLE_PROCESSES must be a count of processes\n");
+        return 2;
+    }
+    std::optional<IdleProcesses> idle;
+    if (*idleCount > 0) {
+        idle.emplace(*idleCount);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
