@@ -62,6 +62,20 @@ bool openPort(_base_com& com, int number) {
     return com.open();
 }
 
+// Opens COM<kPort> through the probe or through the port object `com`; whether it opened. A
+// probe's handle is closed again at once.
+bool opensBy(bool byProbe, _thread_com& com) {
+    if (!byProbe) {
+        return openPort(com, SerialTest::kPort);
+    }
+    const HANDLE probed = probePort("COM7");
+    if (probed == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(probed);
+    return true;
+}
+
 // --- The line is quiet from the first moment -----------------------------------------------
 
 // A unit that sends status frames every few milliseconds on a line that starts cooked, and an
@@ -148,6 +162,20 @@ private:
     unsigned opens_ = 0;
 };
 
+// Neither the probe nor the port object opens COM<kPort>, refused as a held port is, and the
+// device node saw no open of theirs.
+void expectRefusedUnopened(NodeOpens& opens) {
+    const HANDLE probed = probePort("COM7");
+    EXPECT_EQ(probed, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    if (probed != INVALID_HANDLE_VALUE) {
+        CloseHandle(probed);
+    }
+    _thread_com com;
+    EXPECT_FALSE(openPort(com, SerialTest::kPort));
+    EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another program holds";
+}
+
 TEST_F(SerialTest, ADeviceHeldBeforeTheOpenIsNeverOpenedByTheTool) {
     const struct {
         const char* name;
@@ -162,13 +190,7 @@ TEST_F(SerialTest, ADeviceHeldBeforeTheOpenIsNeverOpenedByTheTool) {
         SCOPED_TRACE(hold.name);
         testsupport::DeviceHolder holder(pty.devicePath(), hold.mode);
         NodeOpens opens(pty.devicePath());
-
-        EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
-        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-        _thread_com com;
-        EXPECT_FALSE(openPort(com, kPort));
-
-        EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another program holds";
+        expectRefusedUnopened(opens);
         EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
     }
 }
@@ -184,12 +206,7 @@ TEST_F(SerialTest, ARootToolRefusesADeviceThatAnotherUsersProgramHolds) {
     ASSERT_EQ(::stat(("/proc/" + std::to_string(holder.pid())).c_str(), &process), 0);
     ASSERT_NE(process.st_uid, 0u) << "the holder should show as another user's";
     NodeOpens opens(pty.devicePath());
-
-    EXPECT_EQ(probePort("COM7"), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    _thread_com com;
-    EXPECT_FALSE(openPort(com, kPort));
-    EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another user's program holds";
+    expectRefusedUnopened(opens);
 }
 
 // A program that held the device before the open goes to the background while the tool looks:
@@ -208,12 +225,8 @@ TEST_F(SerialTest, AHolderThatForksAndEndsDuringTheLookIsFound) {
             }
         });
         _thread_com com;
-        const HANDLE probed = byProbe ? probePort("COM7") : INVALID_HANDLE_VALUE;
-        EXPECT_FALSE(byProbe ? probed != INVALID_HANDLE_VALUE : openPort(com, kPort));
+        EXPECT_FALSE(opensBy(byProbe, com));
         EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-        if (probed != INVALID_HANDLE_VALUE) {
-            CloseHandle(probed);
-        }
         EXPECT_TRUE(forked);
         EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another program holds";
     }
@@ -231,11 +244,7 @@ TEST_F(SerialTest, AHolderThatLetsGoDuringTheLookLeavesThePortFree) {
             }
         });
         _thread_com com;
-        const HANDLE probed = byProbe ? probePort("COM7") : INVALID_HANDLE_VALUE;
-        EXPECT_TRUE(byProbe ? probed != INVALID_HANDLE_VALUE : openPort(com, kPort));
-        if (probed != INVALID_HANDLE_VALUE) {
-            CloseHandle(probed);
-        }
+        EXPECT_TRUE(opensBy(byProbe, com));
     }
 }
 
@@ -272,12 +281,8 @@ TEST_F(SerialTest, ALinkRepointedAfterTheLookIsRefused) {
             }
         });
         _thread_com com;
-        const HANDLE probed = byProbe ? probePort("COM7") : INVALID_HANDLE_VALUE;
-        EXPECT_FALSE(byProbe ? probed != INVALID_HANDLE_VALUE : openPort(com, kPort));
+        EXPECT_FALSE(opensBy(byProbe, com));
         EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-        if (probed != INVALID_HANDLE_VALUE) {
-            CloseHandle(probed);
-        }
     }
     EXPECT_EQ(describeLine(lineOf(other)), describeLine(othersLine));
 }

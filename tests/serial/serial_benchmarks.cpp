@@ -5,6 +5,7 @@
 // Run by hand: build/plain/tests/serial/serial_benchmarks
 // COMDLG_BENCH_IDLE_PROCESSES=N adds N idle processes holding 40 descriptors each for the whole
 // run, so the opens' look through every process's descriptors meets a large process table.
+#include "detail/unique_fd.h"
 #include "device_holder.h"
 #include "message_queue.h"
 #include "pty_pair.h"
@@ -147,29 +148,9 @@ void probe(const std::vector<std::string>& names) {
     }
 }
 
-// A descriptor, closed as the object goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
-
 struct Pipe {
-    Descriptor readEnd;
-    Descriptor writeEnd;
+    win32_detail::UniqueFd readEnd;
+    win32_detail::UniqueFd writeEnd;
 };
 
 Pipe makePipe(int flags = 0) {
@@ -177,7 +158,7 @@ Pipe makePipe(int flags = 0) {
     if (::pipe2(ends, O_CLOEXEC | flags) != 0) {
         throw std::system_error(errno, std::generic_category(), "pipe");
     }
-    return {Descriptor(ends[0]), Descriptor(ends[1])};
+    return {win32_detail::UniqueFd(ends[0]), win32_detail::UniqueFd(ends[1])};
 }
 
 // Whether the parent closed its end of this child's standard input; with `blocking`, waits for
