@@ -2,6 +2,7 @@
 // line is quiet from the tool's first moment with it, and a program that opens the device
 // while the open is under way is found and left with its line as it was.
 #include "device_holder.h"
+#include "pipe.h"
 #include "serial_fixture.h"
 #include "simulated_unit.h"
 #include "terminal_line.h"
@@ -165,14 +166,10 @@ private:
 // Neither the probe nor the port object opens COM<kPort>, refused as a held port is, and the
 // device node saw no open of theirs.
 void expectRefusedUnopened(NodeOpens& opens) {
-    const HANDLE probed = probePort("COM7");
-    EXPECT_EQ(probed, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    if (probed != INVALID_HANDLE_VALUE) {
-        CloseHandle(probed);
-    }
     _thread_com com;
-    EXPECT_FALSE(openPort(com, SerialTest::kPort));
+    EXPECT_FALSE(opensBy(true, com));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(opensBy(false, com));
     EXPECT_EQ(opens.count(), 0u) << "the tool opened a device that another program holds";
 }
 
@@ -494,40 +491,28 @@ TEST_F(SerialTest, AStepThatThrowsLeavesNothingBehindAndThePortOpensAgain) {
 
 // --- A forked child's open ---------------------------------------------------------------------
 
-// One end of a pipe each way between two processes, to take turns.
+// A pipe each way between two processes, to take turns.
 class Turns {
 public:
-    Turns() {
-        EXPECT_EQ(::pipe2(toParent_, O_CLOEXEC), 0);
-        EXPECT_EQ(::pipe2(toChild_, O_CLOEXEC), 0);
-    }
-    ~Turns() {
-        for (const int fd : {toParent_[0], toParent_[1], toChild_[0], toChild_[1]}) {
-            ::close(fd);
-        }
-    }
-    Turns(const Turns&) = delete;
-    Turns& operator=(const Turns&) = delete;
-
-    void tellParent() { tell(toParent_[1]); }
-    void tellChild() { tell(toChild_[1]); }
+    void tellParent() { tell(toParent_); }
+    void tellChild() { tell(toChild_); }
     // Whether the other side told within ten seconds.
-    bool parentWasTold() { return waitFor(toParent_[0]); }
-    bool childWasTold() { return waitFor(toChild_[0]); }
+    bool parentWasTold() { return waitFor(toParent_); }
+    bool childWasTold() { return waitFor(toChild_); }
 
 private:
-    static void tell(int fd) {
+    static void tell(const testsupport::Pipe& pipe) {
         const char byte = 1;
-        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+        [[maybe_unused]] const ssize_t written = ::write(pipe.writeEnd.get(), &byte, 1);
     }
-    static bool waitFor(int fd) {
-        pollfd ready{fd, POLLIN, 0};
+    static bool waitFor(const testsupport::Pipe& pipe) {
+        pollfd ready{pipe.readEnd.get(), POLLIN, 0};
         char byte;
-        return ::poll(&ready, 1, 10000) == 1 && ::read(fd, &byte, 1) == 1;
+        return ::poll(&ready, 1, 10000) == 1 && ::read(pipe.readEnd.get(), &byte, 1) == 1;
     }
 
-    int toParent_[2];
-    int toChild_[2];
+    testsupport::Pipe toParent_ = testsupport::MakePipe();
+    testsupport::Pipe toChild_ = testsupport::MakePipe();
 };
 
 // What the child's open of a device gave, as its exit status.

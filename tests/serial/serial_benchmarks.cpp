@@ -5,9 +5,9 @@
 // Run by hand: build/plain/tests/serial/serial_benchmarks
 // COMDLG_BENCH_IDLE_PROCESSES=N adds N idle processes holding 40 descriptors each for the whole
 // run, so the opens' look through every process's descriptors meets a large process table.
-#include "detail/unique_fd.h"
 #include "device_holder.h"
 #include "message_queue.h"
+#include "pipe.h"
 #include "pty_pair.h"
 #include "thread_com.h"
 #include "win32_testing.h"
@@ -148,19 +148,6 @@ void probe(const std::vector<std::string>& names) {
     }
 }
 
-struct Pipe {
-    win32_detail::UniqueFd readEnd;
-    win32_detail::UniqueFd writeEnd;
-};
-
-Pipe makePipe(int flags = 0) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC | flags) != 0) {
-        throw std::system_error(errno, std::generic_category(), "pipe");
-    }
-    return {win32_detail::UniqueFd(ends[0]), win32_detail::UniqueFd(ends[1])};
-}
-
 // Whether the parent closed its end of this child's standard input; with `blocking`, waits for
 // it. A child forked from a process with threads calls only async-signal-safe functions.
 bool toldToEnd(bool blocking) {
@@ -183,7 +170,8 @@ class ChildProcesses {
 public:
     // `polled`: the children's standard input does not block, for a child that looks at it
     // between other work.
-    explicit ChildProcesses(bool polled) : release_(makePipe(polled ? O_NONBLOCK : 0)) {}
+    explicit ChildProcesses(bool polled)
+        : release_(testsupport::MakePipe(polled ? O_NONBLOCK : 0)) {}
     ~ChildProcesses() { release(); }
     ChildProcesses(const ChildProcesses&) = delete;
     ChildProcesses& operator=(const ChildProcesses&) = delete;
@@ -217,7 +205,7 @@ public:
     }
 
 private:
-    Pipe release_;
+    testsupport::Pipe release_;
     std::vector<pid_t> pids_;
 };
 
@@ -226,7 +214,7 @@ private:
 class IdleProcesses {
 public:
     explicit IdleProcesses(int count) : children_(false) {
-        Pipe ready = makePipe();
+        testsupport::Pipe ready = testsupport::MakePipe();
         int started = 0;
         while (started < count && children_.start(ready.writeEnd.get(), holdDescriptors)) {
             ++started;
@@ -268,7 +256,7 @@ private:
 class NodeActivity {
 public:
     NodeActivity(const std::string& path, std::chrono::microseconds period)
-        : opens_(makePipe()), child_(true), started_(Clock::now()) {
+        : opens_(testsupport::MakePipe()), child_(true), started_(Clock::now()) {
         const timespec pause{static_cast<time_t>(period.count() / 1'000'000),
                              static_cast<long>(period.count() % 1'000'000 * 1000)};
         const char* device = path.c_str();
@@ -304,7 +292,7 @@ private:
         [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &opens, sizeof opens);
     }
 
-    Pipe opens_;
+    testsupport::Pipe opens_;
     ChildProcesses child_;
     Clock::time_point started_;
 };

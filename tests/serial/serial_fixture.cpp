@@ -156,14 +156,7 @@ void setPlainLine(_base_com& com, int number, DWORD baudRate) {
 
 OwnDescriptor::OwnDescriptor(const std::string& devicePath)
     : fd_(::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-    EXPECT_GE(fd_, 0) << devicePath;
-}
-
-void OwnDescriptor::close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    EXPECT_GE(fd_.get(), 0) << devicePath;
 }
 
 bool ExclusiveModeWatch::set() const {

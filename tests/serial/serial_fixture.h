@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base_com.h"
+#include "detail/unique_fd.h"
 #include "message_queue.h"
 #include "pty_pair.h"
 #include "win32.h"
@@ -94,16 +95,13 @@ private:
 class OwnDescriptor {
 public:
     explicit OwnDescriptor(const std::string& devicePath);
-    ~OwnDescriptor() { close(); }
-    OwnDescriptor(const OwnDescriptor&) = delete;
-    OwnDescriptor& operator=(const OwnDescriptor&) = delete;
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     // Closes it now; nothing the second time.
-    void close();
+    void close() { fd_.reset(); }
 
 private:
-    int fd_;
+    win32_detail::UniqueFd fd_;
 };
 
 // The terminal's exclusive mode, read through a descriptor of this process opened before

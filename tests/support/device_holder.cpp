@@ -1,5 +1,7 @@
 #include "device_holder.h"
 
+#include "pipe.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace testsupport {
 
@@ -121,30 +124,24 @@ bool waitForMainThreadEnd(pid_t pid) {
 
 DeviceHolder::DeviceHolder(const std::string& path, HoldMode mode) {
     const OtherUser user = nobody();
-    int releasePipe[2];
-    int readyPipe[2];
-    if (::pipe2(releasePipe, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    if (::pipe2(readyPipe, O_CLOEXEC) != 0) {
-        ::close(releasePipe[0]);
-        ::close(releasePipe[1]);
-        throw std::runtime_error("pipe failed");
-    }
+    Pipe releasePipe = MakePipe();
+    Pipe readyPipe = MakePipe();
     child_ = ::fork();
     if (child_ == 0) {
-        ::dup2(releasePipe[0], STDIN_FILENO);
-        ::dup2(readyPipe[1], STDOUT_FILENO);
+        ::dup2(releasePipe.readEnd.get(), STDIN_FILENO);
+        ::dup2(readyPipe.writeEnd.get(), STDOUT_FILENO);
         holdInChild(path.c_str(), mode, user);
     }
-    ::close(releasePipe[0]);
-    ::close(readyPipe[1]);
-    releaseFd_ = releasePipe[1];
-    goneFd_ = readyPipe[0];
+    // The child's ends: with the holders the only writers of the ready pipe, its end of file
+    // tells that they have all ended.
+    releasePipe.readEnd.reset();
+    readyPipe.writeEnd.reset();
+    release_ = std::move(releasePipe.writeEnd);
+    gone_ = std::move(readyPipe.readEnd);
     char ready = '0';
     ssize_t got;
     do {
-        got = child_ > 0 ? ::read(goneFd_, &ready, 1) : 0;
+        got = child_ > 0 ? ::read(gone_.get(), &ready, 1) : 0;
     } while (got < 0 && errno == EINTR);
     if (got != 1 || ready != '1') {
         release();
@@ -177,30 +174,26 @@ int reap(pid_t pid) {
 
 void DeviceHolder::forkAndEnd() {
     const char command = 'f';
-    if (child_ <= 0 || ::write(releaseFd_, &command, 1) != 1 || reap(child_) != 0) {
+    if (child_ <= 0 || ::write(release_.get(), &command, 1) != 1 || reap(child_) != 0) {
         child_ = -1;
         throw std::runtime_error("the holding process did not fork");
     }
-    child_ = -1; // the forked child is not this process's to wait for: goneFd_ tells its end
+    child_ = -1; // the forked child is not this process's to wait for: gone_ tells its end
 }
 
 void DeviceHolder::release() {
-    if (releaseFd_ >= 0) {
-        ::close(releaseFd_);
-        releaseFd_ = -1;
-    }
+    release_.reset();
     if (child_ > 0) {
         reap(child_);
         child_ = -1;
     }
     // Every holder keeps the ready pipe open until it ends, and with it the device.
-    if (goneFd_ >= 0) {
+    if (gone_) {
         char ignored;
         for (ssize_t got = 1; got != 0 && (got > 0 || errno == EINTR);) {
-            got = ::read(goneFd_, &ignored, 1);
+            got = ::read(gone_.get(), &ignored, 1);
         }
-        ::close(goneFd_);
-        goneFd_ = -1;
+        gone_.reset();
     }
 }
 

@@ -2,6 +2,8 @@
 // modem manager would: no lock, and no exclusive mode unless asked for.
 #pragma once
 
+#include "detail/unique_fd.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -43,8 +45,8 @@ public:
 
 private:
     pid_t child_ = -1;
-    int releaseFd_ = -1; // the holders end when this, their only writer, is closed
-    int goneFd_ = -1;    // reads the end of the file once every holder has ended
+    win32_detail::UniqueFd release_; // the holders end when this, their only writer, is closed
+    win32_detail::UniqueFd gone_;    // reads the end of the file once every holder has ended
 };
 
 } // namespace testsupport
