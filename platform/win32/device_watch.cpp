@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <new>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -18,14 +20,17 @@ namespace {
 // Closing an inotify instance that has held a watch waits for the kernel, some milliseconds;
 // removing a watch from an instance that stays open takes microseconds. So the process keeps
 // one instance for its opens to use in turn; an open that finds it in use makes its own.
-// The instance is the process's that made it: a child forked from it shares the instance and its
-// queue, so that one process's reads would take the other's events.
+// The instance is the process's that made it. A child forked from it would share the instance
+// and its queue, so that one process's reads would take the other's events; and once the child
+// has closed what it inherited, the number may name a file of the child's own.
 struct KeptInstance {
     std::mutex inUse;
     std::atomic<int> fd{-1}; // written under inUse
     pid_t maker = 0;         // the process that made fd; under inUse
+
+    KeptInstance();
     ~KeptInstance() {
-        if (fd >= 0) {
+        if (fd >= 0 && maker == ::getpid()) {
             ::close(fd);
         }
     }
@@ -34,6 +39,22 @@ struct KeptInstance {
 KeptInstance& keptInstance() {
     static KeptInstance kept;
     return kept;
+}
+
+// Runs in a child as fork returns there, before anything else of the child's: the number still
+// names the parent's instance, so the child's copy is closed, and the child starts with an
+// unlocked place for an instance of its own whichever thread of the parent was using it.
+void letGoInChild() {
+    KeptInstance& kept = keptInstance();
+    const int inherited = kept.fd.exchange(-1);
+    if (inherited >= 0) {
+        ::close(inherited);
+    }
+    new (&kept.inUse) std::mutex; // the thread that held it does not run here
+}
+
+KeptInstance::KeptInstance() {
+    ::pthread_atfork(nullptr, nullptr, letGoInChild);
 }
 
 int newInstance() {
@@ -57,8 +78,8 @@ DeviceWatch::DeviceWatch(const std::string& path) {
     keptInstance_ = std::unique_lock(kept.inUse, std::try_to_lock);
     if (keptInstance_.owns_lock()) {
         if (kept.fd >= 0 && kept.maker != ::getpid()) {
-            // A forked child lets go of its copy of the parent's instance, which the parent keeps.
-            ::close(kept.fd);
+            // A child made without the fork handlers (a raw clone): the number may no longer be
+            // the instance, so it is forgotten, not closed.
             kept.fd = -1;
         }
         if (kept.fd < 0) {
@@ -129,5 +150,6 @@ NodeEvents DeviceWatch::read() {
 } // namespace win32_detail
 
 std::size_t win32_testing::KeptDescriptors() {
-    return win32_detail::keptInstance().fd >= 0 ? 1 : 0;
+    const auto& kept = win32_detail::keptInstance();
+    return kept.fd >= 0 && kept.maker == ::getpid() ? 1 : 0;
 }

@@ -47,17 +47,6 @@ const char* stepName(OpenStep step) {
     return "?";
 }
 
-// Runs `hook` before each step of every open while it lives.
-class StepHook {
-public:
-    explicit StepHook(std::function<void(OpenStep)> hook) {
-        win32_testing::SetOpenStepHook(std::move(hook));
-    }
-    ~StepHook() { win32_testing::SetOpenStepHook({}); }
-    StepHook(const StepHook&) = delete;
-    StepHook& operator=(const StepHook&) = delete;
-};
-
 bool openPort(_base_com& com, int number) {
     setPlainLine(com, number, 115200);
     return com.open();

@@ -8,11 +8,13 @@
 #include "message_queue.h"
 #include "pty_pair.h"
 #include "win32.h"
+#include "win32_testing.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -116,6 +118,17 @@ public:
 
 private:
     OwnDescriptor descriptor_;
+};
+
+// Runs `hook` before each step of every open while it lives.
+class StepHook {
+public:
+    explicit StepHook(std::function<void(win32_testing::OpenStep)> hook) {
+        win32_testing::SetOpenStepHook(std::move(hook));
+    }
+    ~StepHook() { win32_testing::SetOpenStepHook({}); }
+    StepHook(const StepHook&) = delete;
+    StepHook& operator=(const StepHook&) = delete;
 };
 
 // A SerialTest with a port object of type Com, made before and destroyed after each test.
