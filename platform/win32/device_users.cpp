@@ -3,6 +3,7 @@
 #include "detail/open_steps.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,11 +46,71 @@ enum class Descriptors {
     Unreadable, // gone meanwhile, or not this user's to look into
 };
 
-// Whether one of the descriptors listed in the directory `path` (such as <pid>/fd, under
-// /proc open at `procFd`) names the device. statx without syncing: a descriptor on a network
-// file whose server hangs must not hold up an open.
-Descriptors descriptorsIn(int procFd, const char* path, dev_t device) {
-    const Directory descriptors = openDirectoryAt(procFd, path);
+// Reads the start of the small file `path` under the directory open at `directoryFd` into
+// `text`, ended with a nul; false when it can't be read.
+bool readStart(int directoryFd, const char* path, char* text, std::size_t size) {
+    const int fd = ::openat(directoryFd, path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const ssize_t length = ::read(fd, text, size - 1);
+    ::close(fd);
+    text[length > 0 ? length : 0] = '\0';
+    return length > 0;
+}
+
+// Whether the descriptor `number` of `process` (a directory under the one open at `parentFd`)
+// was opened by path alone (O_PATH), as its flags in fdinfo tell: such a descriptor reaches the
+// node but opens no terminal. One whose flags can't be read counts as a full open.
+bool openedByPathOnly(int parentFd, const char* process, const char* number) {
+    char path[64];
+    std::snprintf(path, sizeof path, "%.20s/fdinfo/%.20s", process, number);
+    char info[512];
+    const char* flags =
+        readStart(parentFd, path, info, sizeof info) ? std::strstr(info, "flags:") : nullptr;
+    return flags != nullptr && (std::strtoul(flags + 6, nullptr, 8) & O_PATH) != 0;
+}
+
+// The controlling terminal of `process`, from the seventh field of its stat file, in which the
+// kernel gives a device's major number in bits 8 to 19 and its minor in bits 0 to 7 and 20 to
+// 31; 0 when it has none or the file can't be read.
+dev_t controllingTerminal(int parentFd, const char* process) {
+    char path[48];
+    std::snprintf(path, sizeof path, "%s/stat", process);
+    char stat[512];
+    long number = 0;
+    const char* nameEnd =
+        readStart(parentFd, path, stat, sizeof stat) ? std::strrchr(stat, ')') : nullptr;
+    if (nameEnd == nullptr || std::sscanf(nameEnd + 1, " %*c %*d %*d %*d %ld", &number) != 1) {
+        return 0;
+    }
+    const auto encoded = static_cast<std::uint32_t>(number);
+    return makedev((encoded >> 8) & 0xfff, (encoded & 0xff) | ((encoded >> 12) & 0xfff00));
+}
+
+// /dev/tty: a descriptor of it reaches the controlling terminal that its process had when it
+// opened it, whichever node that terminal has.
+const dev_t kControllingTerminalNode = makedev(5, 0);
+
+// Whether a descriptor of `process` that reaches the character device `reached` holds
+// `device`: it opened the device, or /dev/tty while the device was the process's controlling
+// terminal, and not by path alone.
+bool holdsTheDevice(int parentFd, const char* process, const char* number, dev_t reached,
+                    dev_t device) {
+    if (reached != device &&
+        (reached != kControllingTerminalNode || controllingTerminal(parentFd, process) != device)) {
+        return false;
+    }
+    return !openedByPathOnly(parentFd, process, number);
+}
+
+// Whether one of the descriptors of `process` (a directory under the one open at `parentFd`:
+// <pid> under /proc, or <tid> under /proc/<pid>/task) holds the device. statx without syncing:
+// a descriptor on a network file whose server hangs must not hold up an open.
+Descriptors descriptorsIn(int parentFd, const char* process, dev_t device) {
+    char path[48];
+    std::snprintf(path, sizeof path, "%s/fd", process);
+    const Directory descriptors = openDirectoryAt(parentFd, path);
     if (!descriptors) {
         return Descriptors::Unreadable;
     }
@@ -64,7 +125,8 @@ Descriptors descriptorsIn(int procFd, const char* path, dev_t device) {
         if (::statx(directoryFd, entry->d_name, AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_TYPE,
                     &target) == 0 &&
             S_ISCHR(target.stx_mode) &&
-            makedev(target.stx_rdev_major, target.stx_rdev_minor) == device) {
+            holdsTheDevice(parentFd, process, entry->d_name,
+                           makedev(target.stx_rdev_major, target.stx_rdev_minor), device)) {
             return Descriptors::NameTheDevice;
         }
     }
@@ -90,9 +152,7 @@ bool otherThreadHolds(int procFd, const char* pid, dev_t device) {
         if (!isProcessId(entry->d_name) || std::strcmp(entry->d_name, pid) == 0) {
             continue;
         }
-        char descriptors[sizeof entry->d_name + 4];
-        std::snprintf(descriptors, sizeof descriptors, "%s/fd", entry->d_name);
-        if (descriptorsIn(::dirfd(threads.get()), descriptors, device) ==
+        if (descriptorsIn(::dirfd(threads.get()), entry->d_name, device) ==
             Descriptors::NameTheDevice) {
             return true;
         }
@@ -115,9 +175,7 @@ bool processHolds(int procFd, pid_t id, dev_t device, uid_t user) {
     if (user != 0 && !ownedBy(procFd, pid, user)) {
         return false;
     }
-    char path[32];
-    std::snprintf(path, sizeof path, "%s/fd", pid);
-    switch (descriptorsIn(procFd, path, device)) {
+    switch (descriptorsIn(procFd, pid, device)) {
     case Descriptors::NameTheDevice:
         return true;
     case Descriptors::NameOthers:

@@ -170,6 +170,9 @@ TEST_F(SerialTest, ADeviceHeldBeforeTheOpenIsNeverOpenedByTheTool) {
         {"plain open", testsupport::HoldMode::Plain},
         {"exclusive mode", testsupport::HoldMode::Exclusive},
         {"kept by a thread after the main thread ended", testsupport::HoldMode::MainThreadEnded},
+        {"a plain open beside a descriptor by path", testsupport::HoldMode::PathBesidePlain},
+        {"through /dev/tty, as its controlling terminal",
+         testsupport::HoldMode::ControllingTerminal},
     };
     const termios2 line = lineOf(pty);
     for (const auto& hold : holds) {
@@ -178,6 +181,30 @@ TEST_F(SerialTest, ADeviceHeldBeforeTheOpenIsNeverOpenedByTheTool) {
         NodeOpens opens(pty.devicePath());
         expectRefusedUnopened(opens);
         EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
+    }
+}
+
+// Descriptors that reach the device's node or a terminal but hold no line of the device: the
+// node reached by path alone (O_PATH), and /dev/tty in a process whose controlling terminal is
+// another one. The port opens.
+TEST_F(SerialTest, DescriptorsThatHoldNoLineOfTheDeviceLeaveThePortFree) {
+    testsupport::Pty other;
+    const struct {
+        const char* name;
+        std::string path;
+        testsupport::HoldMode mode;
+    } holds[] = {
+        {"the node by path alone", pty.devicePath(), testsupport::HoldMode::PathOnly},
+        {"/dev/tty of another terminal", other.devicePath(),
+         testsupport::HoldMode::ControllingTerminal},
+    };
+    for (const auto& hold : holds) {
+        for (const bool byProbe : {false, true}) {
+            SCOPED_TRACE(std::string(hold.name) + (byProbe ? ", the probe" : ", the port object"));
+            testsupport::DeviceHolder holder(hold.path, hold.mode);
+            _thread_com com;
+            EXPECT_TRUE(opensBy(byProbe, com));
+        }
     }
 }
 

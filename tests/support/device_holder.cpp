@@ -44,14 +44,42 @@ bool becomeUser(const OtherUser& user) {
            ::prctl(PR_SET_DUMPABLE, 1) == 0;
 }
 
+// Makes the device the controlling terminal of a new session, and gives a descriptor of
+// /dev/tty in place of `device`, which is closed.
+int holdThroughControllingTerminal(int device) {
+    if (::setsid() < 0 || ::ioctl(device, TIOCSCTTY, 0) != 0) {
+        return -1;
+    }
+    const int controlling = ::open("/dev/tty", O_RDWR | O_NOCTTY);
+    ::close(device);
+    return controlling;
+}
+
+// The descriptor through which the process holds the device at `path`, or -1.
+int openDevice(const char* path, HoldMode mode) {
+    switch (mode) {
+    case HoldMode::PathOnly:
+        return ::open(path, O_PATH);
+    case HoldMode::PathBesidePlain:
+        return ::open(path, O_PATH) >= 0 ? ::open(path, O_RDWR | O_NOCTTY) : -1;
+    case HoldMode::ControllingTerminal:
+        return holdThroughControllingTerminal(::open(path, O_RDWR | O_NOCTTY));
+    case HoldMode::Plain:
+    case HoldMode::Exclusive:
+    case HoldMode::MainThreadEnded:
+    case HoldMode::AnotherUser:
+        break;
+    }
+    return ::open(path, O_RDWR | O_NOCTTY);
+}
+
 bool takeDevice(int fd, HoldMode mode, const OtherUser& user) {
     switch (mode) {
     case HoldMode::Exclusive:
         return ::ioctl(fd, TIOCEXCL) == 0;
     case HoldMode::AnotherUser:
         return becomeUser(user);
-    case HoldMode::Plain:
-    case HoldMode::MainThreadEnded:
+    default:
         break;
     }
     return true;
@@ -87,7 +115,7 @@ void holdUntilReleased() {
         ::execl(COMDLG_THREAD_HOLDER_PATH, COMDLG_THREAD_HOLDER_PATH, path, nullptr);
         ::_exit(127);
     }
-    const int fd = ::open(path, O_RDWR | O_NOCTTY);
+    const int fd = openDevice(path, mode);
     const bool opened = fd >= 0 && takeDevice(fd, mode, user);
     const char ready = opened ? '1' : '0';
     [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &ready, 1);

@@ -17,6 +17,11 @@ enum class HoldMode {
                      // has ended: the descriptors show only under that thread in /proc
     AnotherUser,     // open() alone, then the process runs as the user nobody (which takes a
                      // holder started by root), as a program of another user's would
+    PathOnly,        // open() with O_PATH alone: the node is reached, no terminal is opened
+    PathBesidePlain, // an O_PATH descriptor, then a plain open() on a higher number
+    ControllingTerminal, // a new session whose controlling terminal the device becomes; the
+                         // process opens /dev/tty and closes the device, holding it through
+                         // /dev/tty alone
 };
 
 class DeviceHolder {
