@@ -187,9 +187,13 @@ bool processHolds(int procFd, pid_t id, dev_t device, uid_t user) {
     return otherThreadHolds(procFd, pid, device);
 }
 
-// The processes that /proc, open as `proc`, lists now, save this one and those in `known`
-// (sorted), in the order of their ids.
-std::vector<pid_t> processesListed(DIR* proc, const std::vector<pid_t>& known) {
+// A look follows the processes that start while it looks through this many lists of them at
+// most, so that a system that starts processes without pause does not keep it looking.
+constexpr int kMostLists = 8;
+
+} // namespace
+
+std::vector<pid_t> ProcessesListed(DIR* proc, const std::vector<pid_t>& known) {
     ::rewinddir(proc);
     const pid_t self = ::getpid();
     std::vector<pid_t> listed;
@@ -206,12 +210,6 @@ std::vector<pid_t> processesListed(DIR* proc, const std::vector<pid_t>& known) {
     return listed;
 }
 
-// A look follows the processes that start while it looks through this many lists of them at
-// most, so that a system that starts processes without pause does not keep it looking.
-constexpr int kMostLists = 8;
-
-} // namespace
-
 bool OpenInAnotherProcess(dev_t device) {
     RunOpenStep(win32_testing::OpenStep::LookForHolders);
     const Directory proc(::opendir("/proc"));
@@ -220,7 +218,7 @@ bool OpenInAnotherProcess(dev_t device) {
     }
     const uid_t user = ::geteuid();
     std::vector<pid_t> lookedInto;
-    std::vector<pid_t> listed = processesListed(proc.get(), lookedInto);
+    std::vector<pid_t> listed = ProcessesListed(proc.get(), lookedInto);
     RunOpenStep(win32_testing::OpenStep::LookIntoListedProcesses);
     for (int lists = 1; !listed.empty(); ++lists) {
         for (const pid_t id : listed) {
@@ -238,7 +236,7 @@ bool OpenInAnotherProcess(dev_t device) {
         std::merge(lookedInto.begin(), lookedInto.end(), listed.begin(), listed.end(),
                    std::back_inserter(merged));
         lookedInto = std::move(merged);
-        listed = processesListed(proc.get(), lookedInto);
+        listed = ProcessesListed(proc.get(), lookedInto);
     }
     return false;
 }

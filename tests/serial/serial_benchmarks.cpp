@@ -5,6 +5,8 @@
 // Run by hand: build/plain/tests/serial/serial_benchmarks
 // COMDLG_BENCH_IDLE_PROCESSES=N adds N idle processes holding 40 descriptors each for the whole
 // run, so the opens' look through every process's descriptors meets a large process table.
+#include "detail/device_users.h"
+#include "detail/device_watch.h"
 #include "device_holder.h"
 #include "message_queue.h"
 #include "pipe.h"
@@ -18,18 +20,22 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -344,6 +350,13 @@ std::size_t descriptorCount() {
     return count;
 }
 
+// The size of the process table that a look goes through, as counters of the run: the
+// processes, and the descriptors of those this user may look into.
+void countProcessTable(benchmark::State& state) {
+    state.counters["processes"] = static_cast<double>(processCount());
+    state.counters["descriptors"] = static_cast<double>(descriptorCount());
+}
+
 std::vector<std::string> portNames(int first, int count) {
     std::vector<std::string> names;
     for (int number = first; number < first + count; ++number) {
@@ -393,8 +406,7 @@ void BM_ProbeWithADeviceHeldElsewhere(benchmark::State& state) {
     for (auto _ : state) {
         probe(names);
     }
-    state.counters["processes"] = static_cast<double>(processCount());
-    state.counters["descriptors"] = static_cast<double>(descriptorCount());
+    countProcessTable(state);
 }
 BENCHMARK(BM_ProbeWithADeviceHeldElsewhere)->Unit(benchmark::kMillisecond);
 
@@ -408,7 +420,7 @@ void BM_OpenFreeDevice(benchmark::State& state) {
     for (auto _ : state) {
         probe(names);
     }
-    state.counters["processes"] = static_cast<double>(processCount());
+    countProcessTable(state);
 }
 BENCHMARK(BM_OpenFreeDevice)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -422,9 +434,99 @@ void BM_OpenHeldDevice(benchmark::State& state) {
     for (auto _ : state) {
         probe(names);
     }
-    state.counters["processes"] = static_cast<double>(processCount());
+    countProcessTable(state);
 }
 BENCHMARK(BM_OpenHeldDevice)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// One look for the holders of a free device, as every open makes at least one: a pass through
+// the descriptors of every process this user may look into, then a list of the processes again
+// to find any that started meanwhile.
+void BM_LookForHolders(benchmark::State& state) {
+    testsupport::Pty line;
+    struct stat device {};
+    if (::stat(line.devicePath().c_str(), &device) != 0) {
+        state.SkipWithError("the device could not be read");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(win32_detail::OpenInAnotherProcess(device.st_rdev));
+    }
+    countProcessTable(state);
+}
+BENCHMARK(BM_LookForHolders)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The list of the processes that a look makes again after its pass, when none started
+// meanwhile: every process in /proc is read and found among those already looked into.
+void BM_ListProcessesAgain(benchmark::State& state) {
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) {
+        state.SkipWithError("/proc could not be read");
+        return;
+    }
+    const std::vector<pid_t> lookedInto = win32_detail::ProcessesListed(proc, {});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(win32_detail::ProcessesListed(proc, lookedInto));
+    }
+    ::closedir(proc);
+    countProcessTable(state);
+}
+BENCHMARK(BM_ListProcessesAgain)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A thread that watches a device node, using the process's kept instance, until the object
+// goes: meanwhile other watches make instances of their own.
+class KeptInstanceInUse {
+public:
+    explicit KeptInstanceInUse(const std::string& path)
+        : thread_([this, path] {
+              const win32_detail::DeviceWatch watch(path);
+              std::unique_lock lock(mutex_);
+              watching_ = true;
+              changed_.notify_all();
+              changed_.wait(lock, [this] { return released_; });
+          }) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return watching_; });
+    }
+    ~KeptInstanceInUse() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    KeptInstanceInUse(const KeptInstanceInUse&) = delete;
+    KeptInstanceInUse& operator=(const KeptInstanceInUse&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool watching_ = false;
+    bool released_ = false;
+    std::thread thread_;
+};
+
+// A watch set on a device node and taken off again, as each open does: on the instance that
+// the process keeps (kept_instance:1), or on an instance of its own, made and closed again, as
+// when another open is using the kept one (kept_instance:0). Wall time: closing an instance
+// that held a watch waits for the kernel.
+void BM_WatchTheNode(benchmark::State& state) {
+    testsupport::Pty line;
+    std::optional<KeptInstanceInUse> otherOpen;
+    if (state.range(0) == 0) {
+        otherOpen.emplace(line.devicePath());
+    }
+    for (auto _ : state) {
+        const win32_detail::DeviceWatch watch(line.devicePath());
+        benchmark::DoNotOptimize(watch.available());
+    }
+}
+BENCHMARK(BM_WatchTheNode)
+    ->ArgName("kept_instance")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Periods from 0.5 ms to 0.5 s, each about 1.5 times the last, so that where refusals start
 // shows whatever a look takes on the machine.
@@ -462,7 +564,7 @@ void BM_OpenWithActivityOnTheNode(benchmark::State& state) {
         }
         ++refused;
     }
-    state.counters["processes"] = static_cast<double>(processCount());
+    countProcessTable(state);
     state.counters["node_opens_per_s"] = activity.stop();
     const auto opens = static_cast<double>(state.iterations());
     state.counters["refused"] = refused / opens;

@@ -1,7 +1,9 @@
 // Whether another process has a device open, found through the descriptors under /proc.
 #pragma once
 
+#include <dirent.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace win32_detail {
 
@@ -10,5 +12,10 @@ namespace win32_detail {
 // own processes (every process for a privileged user), save those that made themselves
 // unreadable. Processes that may not be looked into count as not holding it.
 bool OpenInAnotherProcess(dev_t device);
+
+// The processes that /proc, open as `proc`, lists now, save this one and those in `known`
+// (sorted), in the order of their ids. A look lists them again after each pass, to look into
+// those that started meanwhile.
+std::vector<pid_t> ProcessesListed(DIR* proc, const std::vector<pid_t>& known);
 
 } // namespace win32_detail
