@@ -1,6 +1,7 @@
 #include "detail/device_users.h"
 
 #include "detail/open_steps.h"
+#include "detail/unique_fd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,12 +50,11 @@ enum class Descriptors {
 // Reads the start of the small file `path` under the directory open at `directoryFd` into
 // `text`, ended with a nul; false when it can't be read.
 bool readStart(int directoryFd, const char* path, char* text, std::size_t size) {
-    const int fd = ::openat(directoryFd, path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd file(::openat(directoryFd, path, O_RDONLY | O_CLOEXEC));
+    if (!file) {
         return false;
     }
-    const ssize_t length = ::read(fd, text, size - 1);
-    ::close(fd);
+    const ssize_t length = ::read(file.get(), text, size - 1);
     text[length > 0 ? length : 0] = '\0';
     return length > 0;
 }

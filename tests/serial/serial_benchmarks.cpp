@@ -520,6 +520,7 @@ void BM_WatchTheNode(benchmark::State& state) {
         const win32_detail::DeviceWatch watch(line.devicePath());
         benchmark::DoNotOptimize(watch.available());
     }
+    countProcessTable(state);
 }
 BENCHMARK(BM_WatchTheNode)
     ->ArgName("kept_instance")
