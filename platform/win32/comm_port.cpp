@@ -34,12 +34,6 @@ CommPort::~CommPort() {
     if (exclusive_) {
         ::ioctl(fd(), TIOCNXCL);
     }
-    if (epoll_ >= 0) {
-        ::close(epoll_);
-    }
-    if (wake_ >= 0) {
-        ::close(wake_);
-    }
 }
 
 void CommPort::takeExclusiveMode() {
@@ -57,9 +51,9 @@ void CommPort::quietLine() {
 
 bool CommPort::startEvents() {
     RunOpenStep(win32_testing::OpenStep::StartEvents);
-    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
-    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (epoll_ < 0 || wake_ < 0) {
+    epoll_ = UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+    wake_ = UniqueFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!epoll_ || !wake_) {
         return false;
     }
     epoll_event terminal{};
@@ -68,8 +62,8 @@ bool CommPort::startEvents() {
     epoll_event wake{};
     wake.events = EPOLLIN | EPOLLET;
     wake.data.u32 = kWake;
-    return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd(), &terminal) == 0 &&
-           ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &wake) == 0;
+    return ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, fd(), &terminal) == 0 &&
+           ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, wake_.get(), &wake) == 0;
 }
 
 void CommPort::closed() {
@@ -202,8 +196,8 @@ void CommPort::gatherEvents(bool block) {
     int count = 0;
     if (block) {
         try {
-            EnterBlockingWait(wake_);
-            count = ::epoll_wait(epoll_, events, 2, -1);
+            EnterBlockingWait(wake_.get());
+            count = ::epoll_wait(epoll_.get(), events, 2, -1);
             LeaveBlockingWait();
         } catch (const ThreadStop&) {
             std::lock_guard lock(mutex_);
@@ -211,7 +205,7 @@ void CommPort::gatherEvents(bool block) {
             throw;
         }
     } else {
-        count = ::epoll_wait(epoll_, events, 2, 0);
+        count = ::epoll_wait(epoll_.get(), events, 2, 0);
     }
     std::lock_guard lock(mutex_);
     for (int i = 0; i < count; ++i) {
@@ -222,7 +216,7 @@ void CommPort::gatherEvents(bool block) {
 void CommPort::recordEvent(std::uint32_t source, std::uint32_t events) {
     if (source == kWake) {
         std::uint64_t wakes;
-        [[maybe_unused]] const ssize_t drained = ::read(wake_, &wakes, sizeof wakes);
+        [[maybe_unused]] const ssize_t drained = ::read(wake_.get(), &wakes, sizeof wakes);
         return;
     }
     DWORD seen = 0;
@@ -259,7 +253,7 @@ void CommPort::abortWait() {
 
 void CommPort::wakeWaiter() {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
 }
 
 bool CommPort::readCounters(Counters& counters) const {

@@ -32,10 +32,10 @@ bool isProcessId(const char* name) {
 
 // The directory `path` under the directory open at `parentFd`; null when it can't be read.
 Directory openDirectoryAt(int parentFd, const char* path) {
-    const int fd = ::openat(parentFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    Directory directory(fd >= 0 ? ::fdopendir(fd) : nullptr);
-    if (fd >= 0 && !directory) {
-        ::close(fd);
+    UniqueFd fd(::openat(parentFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Directory directory(fd ? ::fdopendir(fd.get()) : nullptr);
+    if (directory) {
+        fd.release(); // the directory's now
     }
     return directory;
 }

@@ -17,12 +17,13 @@ namespace win32_detail {
 
 namespace {
 
-// Closing an inotify instance that has held a watch waits for the kernel, some milliseconds;
-// removing a watch from an instance that stays open takes microseconds. So the process keeps
-// one instance for its opens to use in turn; an open that finds it in use makes its own.
-// The instance is the process's that made it. A child forked from it would share the instance
-// and its queue, so that one process's reads would take the other's events; and once the child
-// has closed what it inherited, the number may name a file of the child's own.
+// Closing an inotify instance that has held a watch waits for the kernel, which costs more than
+// the watch itself and more again on a busy machine; removing a watch from an instance that
+// stays open does not wait. So the process keeps one instance for its opens to use in turn; an
+// open that finds it in use makes its own. The instance is the process's that made it. A child
+// forked from it would share the instance and its queue, so that one process's reads would take the
+// other's events; and once the child has closed what it inherited, the number may name a file of
+// the child's own.
 struct KeptInstance {
     std::mutex inUse;
     std::atomic<int> fd{-1}; // written under inUse
@@ -30,10 +31,14 @@ struct KeptInstance {
 
     KeptInstance();
     ~KeptInstance() {
-        if (fd >= 0 && maker == ::getpid()) {
+        if (madeHere()) {
             ::close(fd);
         }
     }
+
+    // Whether there is an instance and this process made it. A child made without the fork
+    // handlers (a bare clone) has the parent's number, which may name a file of its own by now.
+    bool madeHere() const { return fd >= 0 && maker == ::getpid(); }
 };
 
 KeptInstance& keptInstance() {
@@ -77,12 +82,7 @@ DeviceWatch::DeviceWatch(const std::string& path) {
     KeptInstance& kept = keptInstance();
     keptInstance_ = std::unique_lock(kept.inUse, std::try_to_lock);
     if (keptInstance_.owns_lock()) {
-        if (kept.fd >= 0 && kept.maker != ::getpid()) {
-            // A child made without the fork handlers (a raw clone): the number may no longer be
-            // the instance, so it is forgotten, not closed.
-            kept.fd = -1;
-        }
-        if (kept.fd < 0) {
+        if (!kept.madeHere()) { // a number of the parent's is forgotten, not closed
             kept.fd = newInstance();
             kept.maker = ::getpid();
         }
@@ -150,6 +150,5 @@ NodeEvents DeviceWatch::read() {
 } // namespace win32_detail
 
 std::size_t win32_testing::KeptDescriptors() {
-    const auto& kept = win32_detail::keptInstance();
-    return kept.fd >= 0 && kept.maker == ::getpid() ? 1 : 0;
+    return win32_detail::keptInstance().madeHere() ? 1 : 0;
 }

@@ -1,6 +1,9 @@
 // A child forked from a process that uses ports: what the layer made is the parent's, and the
 // child's own files on the same numbers stay the child's, through its opens of ports and
-// through exit(), as do the parent's ports, their lines and their exclusive mode.
+// through exit(), as do the parent's ports, their lines and their exclusive mode. The child's
+// own opens find their holders as any process's do.
+#include "device_holder.h"
+#include "pipe.h"
 #include "serial_fixture.h"
 #include "terminal_line.h"
 #include "thread_com.h"
@@ -16,6 +19,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <poll.h>
 #include <set>
 #include <string>
 #include <sys/syscall.h>
@@ -158,14 +163,23 @@ constexpr char kLine[] = "the child's line\n";
     std::exit(0);
 }
 
+// Opens the port `name` and closes it again; whether it opened. The layer keeps its watch
+// instance from the first open on.
+bool openedAndClosed(const char* name) {
+    const HANDLE port = probePort(name);
+    if (port == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(port);
+    return true;
+}
+
 // --- The layer's kept watch instance ---------------------------------------------------------
 
 // The parent's kept instance is on a number that a child may use for a file of its own: the
 // child's opens of ports and its exit() must leave that file alone.
 TEST_F(SerialTest, AChildsFileOnTheNumberOfTheParentsWatchStaysTheChilds) {
-    const HANDLE port = probePort("COM7"); // the layer keeps its watch from the first open on
-    ASSERT_NE(port, INVALID_HANDLE_VALUE);
-    CloseHandle(port);
+    ASSERT_TRUE(openedAndClosed("COM7"));
     const std::set<int> instances = descriptorsNaming("anon_inode:inotify");
     ASSERT_EQ(instances.size(), 1u) << "the layer's kept instance, and nothing else of the kind";
     const int kept = *instances.begin();
@@ -256,6 +270,98 @@ TEST_F(SerialTest, AChildForkedWhileAnotherThreadOpensKeepsOneWatchOfItsOwn) {
     EXPECT_EQ(exitStatus(child), 0) << "1: the child's port did not open; 2: the child kept no "
                                        "watch instance for its opens; 3: the child still had the "
                                        "parent's";
+}
+
+// --- A forked child's open ------------------------------------------------------------------
+
+// A pipe each way between two processes, to take turns.
+class Turns {
+public:
+    void tellParent() { tell(toParent_); }
+    void tellChild() { tell(toChild_); }
+    // Whether the other side told within ten seconds.
+    bool parentWasTold() { return waitFor(toParent_); }
+    bool childWasTold() { return waitFor(toChild_); }
+
+private:
+    static void tell(const testsupport::Pipe& pipe) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(pipe.writeEnd.get(), &byte, 1);
+    }
+    static bool waitFor(const testsupport::Pipe& pipe) {
+        pollfd ready{pipe.readEnd.get(), POLLIN, 0};
+        char byte;
+        return ::poll(&ready, 1, 10000) == 1 && ::read(pipe.readEnd.get(), &byte, 1) == 1;
+    }
+
+    testsupport::Pipe toParent_ = testsupport::MakePipe();
+    testsupport::Pipe toChild_ = testsupport::MakePipe();
+};
+
+// What the child's open of a device gave, as its exit status.
+enum ChildOpen { kRefused = 0, kOpened = 1, kFailedOtherwise = 2, kNotInTurn = 3 };
+
+// The child's whole test: a program takes its device after its look, and the child waits there
+// for the parent to read its own watch. Runs in the forked child, which ends with the result.
+[[noreturn]] void openInChild(const char* name, const std::string& device, Turns& turns) {
+    std::optional<testsupport::DeviceHolder> program;
+    bool inTurn = true;
+    win32_testing::SetOpenStepHook([&](OpenStep step) {
+        if (step == OpenStep::OpenDevice && !program) {
+            program.emplace(device);
+            turns.tellParent();
+            inTurn = turns.childWasTold();
+        }
+    });
+    const HANDLE port = probePort(name);
+    const DWORD error = GetLastError();
+    if (port != INVALID_HANDLE_VALUE) {
+        CloseHandle(port);
+    }
+    program.reset();
+    if (!inTurn) {
+        ::_exit(kNotInTurn);
+    }
+    if (port != INVALID_HANDLE_VALUE) {
+        ::_exit(kOpened);
+    }
+    ::_exit(error == ERROR_ACCESS_DENIED ? kRefused : kFailedOtherwise);
+}
+
+// A child forked after the parent has opened a port opens a port of its own while the parent
+// opens another, and a program takes the child's device after the child's look: the parent's
+// reads of its own watch must not take the child's news of that program.
+TEST_F(SerialTest, AForkedChildFindsAHolderThatArrivesWhileTheParentOpensAnotherPort) {
+    constexpr int kChildsPort = 8;
+    testsupport::Pty childsDevice;
+    ports.link(kChildsPort, childsDevice.devicePath());
+    ASSERT_TRUE(openedAndClosed("COM7"));
+
+    Turns turns;
+    const pid_t child = makeChild(ChildKind::Forked);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        openInChild("COM8", childsDevice.devicePath(), turns);
+    }
+    {
+        // The parent reads its watch right after the program's open, before the child reads.
+        const StepHook hook([&turns](OpenStep step) {
+            if (step == OpenStep::OpenDevice) {
+                EXPECT_TRUE(turns.parentWasTold());
+            }
+            if (step == OpenStep::ReadWatchAtTheOpen) {
+                turns.tellChild();
+            }
+        });
+        const HANDLE parents = probePort("COM7");
+        EXPECT_NE(parents, INVALID_HANDLE_VALUE);
+        if (parents != INVALID_HANDLE_VALUE) {
+            CloseHandle(parents);
+        }
+    }
+    EXPECT_EQ(exitStatus(child), kRefused)
+        << "1: the child opened a device that a program held; 2: it failed otherwise; 3: the "
+           "turns were not kept; -1: it did not exit";
 }
 
 // --- The parent's ports and handles ----------------------------------------------------------

@@ -2,24 +2,20 @@
 // line is quiet from the tool's first moment with it, and a program that opens the device
 // while the open is under way is found and left with its line as it was.
 #include "device_holder.h"
-#include "pipe.h"
 #include "serial_fixture.h"
 #include "simulated_unit.h"
 #include "terminal_line.h"
 #include "thread_com.h"
 #include "win32_testing.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace serialtest {
@@ -463,12 +459,6 @@ const ArrivalCase kArrivals[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramArriving, ::testing::ValuesIn(kArrivals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace serialtest
-
-namespace serialtest {
-namespace {
-
 // --- A step that fails -----------------------------------------------------------------------
 
 // Whichever step of the open throws, the open leaves nothing behind: no descriptor and so no
@@ -503,104 +493,6 @@ TEST_F(SerialTest, AStepThatThrowsLeavesNothingBehindAndThePortOpensAgain) {
             CloseHandle(again);
         }
     }
-}
-
-// --- A forked child's open ---------------------------------------------------------------------
-
-// A pipe each way between two processes, to take turns.
-class Turns {
-public:
-    void tellParent() { tell(toParent_); }
-    void tellChild() { tell(toChild_); }
-    // Whether the other side told within ten seconds.
-    bool parentWasTold() { return waitFor(toParent_); }
-    bool childWasTold() { return waitFor(toChild_); }
-
-private:
-    static void tell(const testsupport::Pipe& pipe) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t written = ::write(pipe.writeEnd.get(), &byte, 1);
-    }
-    static bool waitFor(const testsupport::Pipe& pipe) {
-        pollfd ready{pipe.readEnd.get(), POLLIN, 0};
-        char byte;
-        return ::poll(&ready, 1, 10000) == 1 && ::read(pipe.readEnd.get(), &byte, 1) == 1;
-    }
-
-    testsupport::Pipe toParent_ = testsupport::MakePipe();
-    testsupport::Pipe toChild_ = testsupport::MakePipe();
-};
-
-// What the child's open of a device gave, as its exit status.
-enum ChildOpen { kRefused = 0, kOpened = 1, kFailedOtherwise = 2, kNotInTurn = 3 };
-
-// The child's whole test: a program takes its device after its look, and the child waits there
-// for the parent to read its own watch. Runs in the forked child, which ends with the result.
-[[noreturn]] void openInChild(const char* name, const std::string& device, Turns& turns) {
-    std::optional<testsupport::DeviceHolder> program;
-    bool inTurn = true;
-    win32_testing::SetOpenStepHook([&](OpenStep step) {
-        if (step == OpenStep::OpenDevice && !program) {
-            program.emplace(device);
-            turns.tellParent();
-            inTurn = turns.childWasTold();
-        }
-    });
-    const HANDLE port = probePort(name);
-    const DWORD error = GetLastError();
-    if (port != INVALID_HANDLE_VALUE) {
-        CloseHandle(port);
-    }
-    program.reset();
-    if (!inTurn) {
-        ::_exit(kNotInTurn);
-    }
-    if (port != INVALID_HANDLE_VALUE) {
-        ::_exit(kOpened);
-    }
-    ::_exit(error == ERROR_ACCESS_DENIED ? kRefused : kFailedOtherwise);
-}
-
-// A child forked after the parent has opened a port opens a port of its own while the parent
-// opens another, and a program takes the child's device after the child's look: the parent's
-// reads of its own watch must not take the child's news of that program.
-TEST_F(SerialTest, AForkedChildFindsAHolderThatArrivesWhileTheParentOpensAnotherPort) {
-    constexpr int kChildsPort = 8;
-    testsupport::Pty childsDevice;
-    ports.link(kChildsPort, childsDevice.devicePath());
-    const HANDLE before = probePort("COM7"); // the layer keeps its watch from the first open on
-    ASSERT_NE(before, INVALID_HANDLE_VALUE);
-    CloseHandle(before);
-
-    Turns turns;
-    std::fflush(nullptr); // or the child may write the test's output again as it ends
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        openInChild("COM8", childsDevice.devicePath(), turns);
-    }
-    {
-        // The parent reads its watch right after the program's open, before the child reads.
-        const StepHook hook([&turns](OpenStep step) {
-            if (step == OpenStep::OpenDevice) {
-                EXPECT_TRUE(turns.parentWasTold());
-            }
-            if (step == OpenStep::ReadWatchAtTheOpen) {
-                turns.tellChild();
-            }
-        });
-        const HANDLE parents = probePort("COM7");
-        EXPECT_NE(parents, INVALID_HANDLE_VALUE);
-        if (parents != INVALID_HANDLE_VALUE) {
-            CloseHandle(parents);
-        }
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kRefused)
-        << "1: the child opened a device that a program held; 2: it failed otherwise; 3: the "
-           "turns were not kept";
 }
 
 } // namespace

@@ -458,16 +458,15 @@ BENCHMARK(BM_LookForHolders)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // The list of the processes that a look makes again after its pass, when none started
 // meanwhile: every process in /proc is read and found among those already looked into.
 void BM_ListProcessesAgain(benchmark::State& state) {
-    DIR* proc = ::opendir("/proc");
-    if (proc == nullptr) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
+    if (!proc) {
         state.SkipWithError("/proc could not be read");
         return;
     }
-    const std::vector<pid_t> lookedInto = win32_detail::ProcessesListed(proc, {});
+    const std::vector<pid_t> lookedInto = win32_detail::ProcessesListed(proc.get(), {});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(win32_detail::ProcessesListed(proc, lookedInto));
+        benchmark::DoNotOptimize(win32_detail::ProcessesListed(proc.get(), lookedInto));
     }
-    ::closedir(proc);
     countProcessTable(state);
 }
 BENCHMARK(BM_ListProcessesAgain)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -79,8 +79,8 @@ private:
     bool exclusive_ = false; // this port set the exclusive mode
     FoundLine foundLine_;
     std::atomic<bool> lineSetUp_{false};
-    int epoll_ = -1;
-    int wake_ = -1;
+    UniqueFd epoll_;
+    UniqueFd wake_;
 
     std::mutex mutex_;
     std::condition_variable waitStarted_;
