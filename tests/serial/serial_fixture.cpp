@@ -104,8 +104,9 @@ void SerialTest::SetUp() {
 }
 
 void SerialTest::unplug() {
-    pty.closeMaster();
-    --before_.descriptors;
+    if (!pty.closeMaster()) {
+        --before_.descriptors;
+    }
 }
 
 void SerialTest::TearDown() {

@@ -66,6 +66,7 @@ Pty::Pty(LineStart start) {
 
 Pty::~Pty() {
     closeIfOpen(master_);
+    closeIfOpen(reserved_);
 }
 
 bool Pty::write(std::span<const std::uint8_t> bytes) {
@@ -117,8 +118,17 @@ std::vector<std::uint8_t> Pty::drain() {
     return bytes;
 }
 
-void Pty::closeMaster() {
+bool Pty::closeMaster() {
+    // A device descriptor keeps the pair's number, and so its path, from going to a pair made
+    // meanwhile, by a test running beside this one; the node itself goes with the master. It
+    // does not open while the tool's open holds the line exclusively, and then that open keeps
+    // the number instead.
+    if (master_ < 0) {
+        return reserved_ >= 0;
+    }
+    reserved_ = ::open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     closeIfOpen(master_);
+    return reserved_ >= 0;
 }
 
 bool Pty::deviceHeld() const {

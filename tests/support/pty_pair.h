@@ -43,13 +43,16 @@ public:
     // Everything the master side can read right now.
     std::vector<std::uint8_t> drain();
 
-    // Closes the master side: the device's other end is gone, as when an adapter is pulled.
-    void closeMaster();
+    // Closes the master side: the device's other end and its node are gone, as when an adapter
+    // is pulled. While this object lives no other pair gets the path; true when that took a
+    // descriptor of the device.
+    bool closeMaster();
     // Whether some process has the device side open.
     bool deviceHeld() const;
 
 private:
     int master_ = -1;
+    int reserved_ = -1;
     std::string devicePath_;
 };
 

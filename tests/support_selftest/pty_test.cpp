@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -76,6 +77,18 @@ TEST(Pty, TellsWhetherTheDeviceIsHeld) {
     EXPECT_FALSE(pty.deviceHeld());
     pty.closeMaster();
     EXPECT_FALSE(pty.deviceHeld()) << "no line at all";
+}
+
+// Tests run side by side: a pulled adapter's path must not become another test's live line.
+TEST(Pty, AClosedMastersPathNamesNoOtherPairWhileTheObjectLives) {
+    Pty pty;
+    EXPECT_TRUE(pty.closeMaster());
+    EXPECT_FALSE(std::filesystem::exists(pty.devicePath()));
+    const Pty next;
+    EXPECT_NE(next.devicePath(), pty.devicePath());
+    EXPECT_EQ(::open(pty.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(pty.closeMaster()) << "a second close keeps the number all the same";
 }
 
 TEST(Pty, ReadWaitsThroughATimeWhenNobodyHoldsTheDevice) {
