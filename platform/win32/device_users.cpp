@@ -71,9 +71,8 @@ bool openedByPathOnly(int parentFd, const char* process, const char* number) {
     return flags != nullptr && (std::strtoul(flags + 6, nullptr, 8) & O_PATH) != 0;
 }
 
-// The controlling terminal of `process`, from the seventh field of its stat file, in which the
-// kernel gives a device's major number in bits 8 to 19 and its minor in bits 0 to 7 and 20 to
-// 31; 0 when it has none or the file can't be read.
+// The controlling terminal of `process`, from the seventh field of its stat file; 0 when it
+// has none or the file can't be read.
 dev_t controllingTerminal(int parentFd, const char* process) {
     char path[48];
     std::snprintf(path, sizeof path, "%s/stat", process);
@@ -84,8 +83,7 @@ dev_t controllingTerminal(int parentFd, const char* process) {
     if (nameEnd == nullptr || std::sscanf(nameEnd + 1, " %*c %*d %*d %*d %ld", &number) != 1) {
         return 0;
     }
-    const auto encoded = static_cast<std::uint32_t>(number);
-    return makedev((encoded >> 8) & 0xfff, (encoded & 0xff) | ((encoded >> 12) & 0xfff00));
+    return DeviceOfStatNumber(static_cast<std::uint32_t>(number));
 }
 
 // /dev/tty: a descriptor of it reaches the controlling terminal that its process had when it
@@ -208,6 +206,10 @@ std::vector<pid_t> ProcessesListed(DIR* proc, const std::vector<pid_t>& known) {
     }
     std::sort(listed.begin(), listed.end());
     return listed;
+}
+
+dev_t DeviceOfStatNumber(std::uint32_t encoded) {
+    return makedev((encoded >> 8) & 0xfff, (encoded & 0xff) | ((encoded >> 12) & 0xfff00));
 }
 
 bool OpenInAnotherProcess(dev_t device) {

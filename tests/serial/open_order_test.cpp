@@ -1,6 +1,7 @@
 // The open of a port, step by step: a device that another program holds is never opened, the
 // line is quiet from the tool's first moment with it, and a program that opens the device
 // while the open is under way is found and left with its line as it was.
+#include "detail/device_users.h"
 #include "device_holder.h"
 #include "serial_fixture.h"
 #include "simulated_unit.h"
@@ -8,6 +9,7 @@
 #include "thread_com.h"
 #include "win32_testing.h"
 
+#include <cstdint>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace serialtest {
@@ -201,6 +204,31 @@ TEST_F(SerialTest, DescriptorsThatHoldNoLineOfTheDeviceLeaveThePortFree) {
             _thread_com com;
             EXPECT_TRUE(opensBy(byProbe, com));
         }
+    }
+}
+
+// A process's controlling terminal as its stat file gives it, for a minor past 255 too, as a
+// pseudo-terminal's is on a machine with many of them open.
+TEST(ControllingTerminalNumber, NamesTheDeviceForEveryMajorAndMinor) {
+    const struct {
+        std::uint32_t encoded;
+        unsigned major;
+        unsigned minor;
+    } numbers[] = {
+        {0, 0, 0},                     // no controlling terminal
+        {0x8800, 136, 0},              // /dev/pts/0
+        {0x880c, 136, 12},             // /dev/pts/12
+        {0x10882c, 136, 300},          // /dev/pts/300
+        {0xfff088ffu, 136, 0xfffff},   // the highest minor
+        {0x0401, 4, 1},                // /dev/tty1
+        {0x000fff00, 0xfff, 0},        // the highest major
+        {0x12345678u, 0x456, 0x12378}, // every field at once
+    };
+    for (const auto& number : numbers) {
+        SCOPED_TRACE(number.encoded);
+        const dev_t device = win32_detail::DeviceOfStatNumber(number.encoded);
+        EXPECT_EQ(major(device), number.major);
+        EXPECT_EQ(minor(device), number.minor);
     }
 }
 

@@ -1,6 +1,7 @@
 // Whether another process has a device open, found through the descriptors under /proc.
 #pragma once
 
+#include <cstdint>
 #include <dirent.h>
 #include <sys/types.h>
 #include <vector>
@@ -17,5 +18,10 @@ bool OpenInAnotherProcess(dev_t device);
 // (sorted), in the order of their ids. A look lists them again after each pass, to look into
 // those that started meanwhile.
 std::vector<pid_t> ProcessesListed(DIR* proc, const std::vector<pid_t>& known);
+
+// The device that a process's stat file names by `encoded` (its controlling terminal), in
+// which the kernel gives the major number in bits 8 to 19 and the minor in bits 0 to 7 and 20
+// to 31.
+dev_t DeviceOfStatNumber(std::uint32_t encoded);
 
 } // namespace win32_detail
