@@ -163,23 +163,12 @@ constexpr char kLine[] = "the child's line\n";
     std::exit(0);
 }
 
-// Opens the port `name` and closes it again; whether it opened. The layer keeps its watch
-// instance from the first open on.
-bool openedAndClosed(const char* name) {
-    const HANDLE port = probePort(name);
-    if (port == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    CloseHandle(port);
-    return true;
-}
-
 // --- The layer's kept watch instance ---------------------------------------------------------
 
 // The parent's kept instance is on a number that a child may use for a file of its own: the
 // child's opens of ports and its exit() must leave that file alone.
 TEST_F(SerialTest, AChildsFileOnTheNumberOfTheParentsWatchStaysTheChilds) {
-    ASSERT_TRUE(openedAndClosed("COM7"));
+    ASSERT_TRUE(probeOpens("COM7")); // the layer keeps its watch instance from the first open on
     const std::set<int> instances = descriptorsNaming("anon_inode:inotify");
     ASSERT_EQ(instances.size(), 1u) << "the layer's kept instance, and nothing else of the kind";
     const int kept = *instances.begin();
@@ -199,11 +188,9 @@ TEST_F(SerialTest, AChildsFileOnTheNumberOfTheParentsWatchStaysTheChilds) {
                 if (life == ExitsWithABufferedLine) {
                     exitWithBufferedLine(kept);
                 }
-                const HANDLE childs = probePort("COM7");
-                if (childs == INVALID_HANDLE_VALUE) {
+                if (!probeOpens("COM7")) {
                     ::_exit(1);
                 }
-                CloseHandle(childs);
                 const auto length = static_cast<ssize_t>(sizeof kLine - 1);
                 ::_exit(::write(kept, kLine, sizeof kLine - 1) == length ? 0 : 2);
             }
@@ -235,13 +222,7 @@ TEST_F(SerialTest, AChildForkedWhileAnotherThreadOpensKeepsOneWatchOfItsOwn) {
         changed.notify_all();
         changed.wait(lock, [&] { return released; });
     });
-    std::thread opener([] {
-        const HANDLE port = probePort("COM7");
-        EXPECT_NE(port, INVALID_HANDLE_VALUE);
-        if (port != INVALID_HANDLE_VALUE) {
-            CloseHandle(port);
-        }
-    });
+    std::thread opener([] { EXPECT_TRUE(probeOpens("COM7")); });
     {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return inside; }));
@@ -252,11 +233,9 @@ TEST_F(SerialTest, AChildForkedWhileAnotherThreadOpensKeepsOneWatchOfItsOwn) {
             ::_exit(3);
         }
         for (int open = 0; open < 2; ++open) {
-            const HANDLE port = probePort("COM8");
-            if (port == INVALID_HANDLE_VALUE) {
+            if (!probeOpens("COM8")) {
                 ::_exit(1);
             }
-            CloseHandle(port);
         }
         ::_exit(win32_testing::KeptDescriptors() == 1 ? 0 : 2);
     }
@@ -313,16 +292,13 @@ enum ChildOpen { kRefused = 0, kOpened = 1, kFailedOtherwise = 2, kNotInTurn = 3
             inTurn = turns.childWasTold();
         }
     });
-    const HANDLE port = probePort(name);
+    const bool opened = probeOpens(name);
     const DWORD error = GetLastError();
-    if (port != INVALID_HANDLE_VALUE) {
-        CloseHandle(port);
-    }
     program.reset();
     if (!inTurn) {
         ::_exit(kNotInTurn);
     }
-    if (port != INVALID_HANDLE_VALUE) {
+    if (opened) {
         ::_exit(kOpened);
     }
     ::_exit(error == ERROR_ACCESS_DENIED ? kRefused : kFailedOtherwise);
@@ -335,7 +311,7 @@ TEST_F(SerialTest, AForkedChildFindsAHolderThatArrivesWhileTheParentOpensAnother
     constexpr int kChildsPort = 8;
     testsupport::Pty childsDevice;
     ports.link(kChildsPort, childsDevice.devicePath());
-    ASSERT_TRUE(openedAndClosed("COM7"));
+    ASSERT_TRUE(probeOpens("COM7"));
 
     Turns turns;
     const pid_t child = makeChild(ChildKind::Forked);
@@ -353,11 +329,7 @@ TEST_F(SerialTest, AForkedChildFindsAHolderThatArrivesWhileTheParentOpensAnother
                 turns.tellChild();
             }
         });
-        const HANDLE parents = probePort("COM7");
-        EXPECT_NE(parents, INVALID_HANDLE_VALUE);
-        if (parents != INVALID_HANDLE_VALUE) {
-            CloseHandle(parents);
-        }
+        EXPECT_TRUE(probeOpens("COM7"));
     }
     EXPECT_EQ(exitStatus(child), kRefused)
         << "1: the child opened a device that a program held; 2: it failed otherwise; 3: the "

@@ -54,15 +54,7 @@ bool openPort(_base_com& com, int number) {
 // Opens COM<kPort> through the probe or through the port object `com`; whether it opened. A
 // probe's handle is closed again at once.
 bool opensBy(bool byProbe, _thread_com& com) {
-    if (!byProbe) {
-        return openPort(com, SerialTest::kPort);
-    }
-    const HANDLE probed = probePort("COM7");
-    if (probed == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    CloseHandle(probed);
-    return true;
+    return byProbe ? probeOpens("COM7") : openPort(com, SerialTest::kPort);
 }
 
 // --- The line is quiet from the first moment -----------------------------------------------
@@ -515,11 +507,7 @@ TEST_F(SerialTest, AStepThatThrowsLeavesNothingBehindAndThePortOpensAgain) {
         EXPECT_FALSE(mode.set()) << "the exclusive mode left set";
         EXPECT_EQ(describeLine(lineOf(pty)), describeLine(line));
 
-        const HANDLE again = probePort("COM7");
-        EXPECT_NE(again, INVALID_HANDLE_VALUE) << "the port no longer opens";
-        if (again != INVALID_HANDLE_VALUE) {
-            CloseHandle(again);
-        }
+        EXPECT_TRUE(probeOpens("COM7")) << "the port no longer opens";
     }
 }
 

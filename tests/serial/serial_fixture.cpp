@@ -134,14 +134,20 @@ HANDLE probePort(const char* name) {
     return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+bool probeOpens(const char* name) {
+    const HANDLE port = probePort(name);
+    if (port == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(port);
+    return true;
+}
+
 std::vector<int> probeAll() {
     std::vector<int> found;
     for (int number = 1; number <= 256; ++number) {
-        const std::string name = "COM" + std::to_string(number);
-        const HANDLE port = probePort(name.c_str());
-        if (port != INVALID_HANDLE_VALUE) {
+        if (probeOpens(("COM" + std::to_string(number)).c_str())) {
             found.push_back(number);
-            CloseHandle(port);
         }
     }
     return found;

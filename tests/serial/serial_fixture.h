@@ -59,6 +59,10 @@ bool waitForInputAtDevice(const std::string& path, std::size_t count,
 // Opens the port name for this process alone, as the dialog's port list probes each name.
 HANDLE probePort(const char* name);
 
+// Probes the port name and closes the handle again; whether it opened. When it did not, the
+// last error is the open's.
+bool probeOpens(const char* name);
+
 // The numbers 1 to 256 that open, as the dialog's probe tries them.
 std::vector<int> probeAll();
 

@@ -66,7 +66,6 @@ Pty::Pty(LineStart start) {
 
 Pty::~Pty() {
     closeIfOpen(master_);
-    closeIfOpen(reserved_);
 }
 
 bool Pty::write(std::span<const std::uint8_t> bytes) {
@@ -123,12 +122,12 @@ bool Pty::closeMaster() {
     // meanwhile, by a test running beside this one; the node itself goes with the master. It
     // does not open while the tool's open holds the line exclusively, and then that open keeps
     // the number instead.
-    if (master_ < 0) {
-        return reserved_ >= 0;
+    if (master_ >= 0) {
+        reserved_ = win32_detail::UniqueFd(
+            ::open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        closeIfOpen(master_);
     }
-    reserved_ = ::open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    closeIfOpen(master_);
-    return reserved_ >= 0;
+    return static_cast<bool>(reserved_);
 }
 
 bool Pty::deviceHeld() const {

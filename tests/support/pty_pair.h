@@ -2,6 +2,8 @@
 // whose other end they drive.
 #pragma once
 
+#include "detail/unique_fd.h"
+
 #include <chrono>
 #include <cstdint>
 #include <span>
@@ -52,7 +54,7 @@ public:
 
 private:
     int master_ = -1;
-    int reserved_ = -1;
+    win32_detail::UniqueFd reserved_; // keeps the number once the master is closed
     std::string devicePath_;
 };
 
